@@ -1,0 +1,196 @@
+#include "cl_serial_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "error_codes.h"
+#include "error_state.h"
+#include "monotonic_clock.h"
+#include "user_notifier.h"
+
+namespace {
+
+bool EndsWithDll(const std::string& name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return tail == ".dll";
+}
+
+std::vector<std::string> SearchDirectories() {
+    std::vector<std::string> directories;
+    const char* list = std::getenv("CLSERIALPATH");
+    if (!list) {
+        return directories;
+    }
+    std::string all(list);
+    std::size_t start = 0;
+    while (start <= all.size()) {
+        const std::size_t end = all.find(':', start);
+        const std::string directory =
+            all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!directory.empty()) {
+            directories.push_back(directory);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return directories;
+}
+
+} // namespace
+
+ClSerialLibrary::ClSerialLibrary(CErrorState& errors, MonotonicClock& clock)
+    : m_errors(errors), m_clock(clock) {}
+
+ClSerialLibrary::~ClSerialLibrary() { CloseReference(); }
+
+std::vector<std::string> ClSerialLibrary::Candidates(const std::string& path) {
+    std::vector<std::string> names{path};
+    if (EndsWithDll(path)) {
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string stem = file.substr(0, file.size() - 4);
+        names.push_back(folder + "lib" + stem + ".so");
+        names.push_back(folder + stem + ".so");
+    }
+    std::vector<std::string> candidates;
+    for (const std::string& name : names) {
+        if (name.find('/') != std::string::npos) {
+            candidates.push_back(name);
+        } else {
+            candidates.push_back("./" + name);
+        }
+    }
+    for (const std::string& directory : SearchDirectories()) {
+        for (const std::string& name : names) {
+            if (name.find('/') == std::string::npos) {
+                candidates.push_back(directory + "/" + name);
+            }
+        }
+    }
+    for (const std::string& name : names) {
+        if (name.find('/') == std::string::npos) {
+            candidates.push_back(name);
+        }
+    }
+    return candidates;
+}
+
+int ClSerialLibrary::Open(const std::string& path) {
+    CloseReference();
+    std::string reasons;
+    void* module = nullptr;
+    if (!path.empty()) {
+        for (const std::string& candidate : Candidates(path)) {
+            module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (module) {
+                break;
+            }
+            if (const char* why = ::dlerror()) {
+                reasons += std::string(reasons.empty() ? "" : "\n") + why;
+            }
+        }
+    }
+    if (!module) {
+        return m_errors.SetError(ErrPortOpen,
+                                 path.empty() ? "No Camera Link serial library was named." : reasons);
+    }
+    auto init = reinterpret_cast<ClSerialInitFn>(::dlsym(module, "clSerialInit"));
+    auto read = reinterpret_cast<ClSerialReadFn>(::dlsym(module, "clSerialRead"));
+    auto write = reinterpret_cast<ClSerialWriteFn>(::dlsym(module, "clSerialWrite"));
+    auto close = reinterpret_cast<ClSerialCloseFn>(::dlsym(module, "clSerialClose"));
+    if (!init || !read || !write || !close) {
+        std::string missing;
+        const std::pair<const char*, bool> entries[] = {{"clSerialInit", init != nullptr},
+                                                        {"clSerialRead", read != nullptr},
+                                                        {"clSerialWrite", write != nullptr},
+                                                        {"clSerialClose", close != nullptr}};
+        for (const auto& [name, found] : entries) {
+            if (!found) {
+                missing += std::string(missing.empty() ? "" : ", ") + name;
+            }
+        }
+        ::dlclose(module);
+        return m_errors.SetError(ErrPortOpen, path + " is not a Camera Link serial library: it lacks " +
+                                                  missing + ".");
+    }
+    m_module = module;
+    m_init = init;
+    m_read = read;
+    m_write = write;
+    m_close = close;
+    m_flush = reinterpret_cast<ClFlushPortFn>(::dlsym(module, "clFlushPort"));
+
+    void* serialRef = nullptr;
+    const std::int32_t status = m_init(0, &serialRef);
+    if (status < 0) {
+        CurrentNotifier().ShowBoardMessage("Board Open Error", "Error");
+        return 0;
+    }
+    if (status > 0) {
+        CurrentNotifier().ShowBoardMessage("Board Open Warning", "Warning");
+    }
+    m_serialRef = serialRef;
+    return 0;
+}
+
+void ClSerialLibrary::CloseReference() {
+    if (m_serialRef) {
+        m_close(m_serialRef);
+        m_serialRef = nullptr;
+    }
+}
+
+int ClSerialLibrary::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
+    if (count <= 0) {
+        return m_errors.SetError(ErrByteCount);
+    }
+    std::uint32_t written = static_cast<std::uint32_t>(count);
+    m_write(m_serialRef, const_cast<char*>(reinterpret_cast<const char*>(bytes)), &written,
+            static_cast<std::uint32_t>(timeoutMs));
+    return static_cast<int>(written);
+}
+
+// Some vendors' libraries return early whatever their time-out says, so the
+// read keeps its own deadline: it asks again for the rest as long as bytes
+// keep coming and time is left. A call that brings nothing, or a deadline
+// passed with bytes missing, is a time-out, as on the COM port.
+int ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
+    if (count <= 0) {
+        return m_errors.SetError(ErrByteCount);
+    }
+    const std::int64_t deadline = m_clock.NowMs() + timeoutMs;
+    int received = 0;
+    std::int64_t remaining = timeoutMs;
+    while (remaining > 0 || received == 0) {
+        const auto wanted = static_cast<std::uint32_t>(count - received);
+        std::uint32_t got = wanted;
+        m_read(m_serialRef, reinterpret_cast<char*>(buffer + received), &got,
+               static_cast<std::uint32_t>(remaining > 0 ? remaining : 0));
+        received += static_cast<int>(got < wanted ? got : wanted);
+        if (received == count) {
+            return count;
+        }
+        if (got == 0) {
+            break;
+        }
+        remaining = deadline - m_clock.NowMs();
+    }
+    return m_errors.SetError(ErrTimeout);
+}
+
+int ClSerialLibrary::Purge(int) {
+    if (m_flush && m_serialRef) {
+        m_flush(m_serialRef);
+    }
+    return 0;
+}

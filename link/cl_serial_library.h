@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "byte_channel.h"
+#include "cl_serial_api.h"
+
+class CErrorState;
+class MonotonicClock;
+
+// A Camera Link serial library loaded at run time. The module stays loaded
+// for the rest of the process once it has been opened.
+class ClSerialLibrary final : public ByteChannel {
+public:
+    ClSerialLibrary(CErrorState& errors, MonotonicClock& clock);
+    ~ClSerialLibrary() override;
+    ClSerialLibrary(const ClSerialLibrary&) = delete;
+    ClSerialLibrary& operator=(const ClSerialLibrary&) = delete;
+
+    // Loads the library and opens serial index 0. 0 once a library is loaded,
+    // also when its initialisation reports a problem (shown as the board
+    // messages); -4 when no candidate file loads or one lacks an entry point.
+    int Open(const std::string& path);
+
+    // Closes the serial reference; the module stays loaded.
+    void CloseReference();
+    bool HasSerialReference() const { return m_serialRef != nullptr; }
+
+    int Write(const std::uint8_t* bytes, int count, int timeoutMs) override;
+    int Read(std::uint8_t* buffer, int count, int timeoutMs) override;
+    int Purge(int flags) override;
+
+    // The files tried for `path`, in order: the name itself, for a ".dll"
+    // name also lib<stem>.so and <stem>.so, each first as given and then in
+    // every directory of CLSERIALPATH; the loader's own search comes last.
+    static std::vector<std::string> Candidates(const std::string& path);
+
+private:
+    CErrorState& m_errors;
+    MonotonicClock& m_clock;
+    void* m_module = nullptr;
+    ClSerialInitFn m_init = nullptr;
+    ClSerialReadFn m_read = nullptr;
+    ClSerialWriteFn m_write = nullptr;
+    ClSerialCloseFn m_close = nullptr;
+    ClFlushPortFn m_flush = nullptr;
+    void* m_serialRef = nullptr;
+};

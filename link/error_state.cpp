@@ -1,0 +1,30 @@
+#include "error_state.h"
+
+#include "error_codes.h"
+#include "string_ids.h"
+#include "string_table.h"
+#include "user_notifier.h"
+
+int CErrorState::SetError(int code) {
+    if (code != ErrSoftware) {
+        m_nLastError = code;
+        m_strDetail.clear();
+    }
+    return -m_nLastError;
+}
+
+int CErrorState::SetError(int code, std::string detail) {
+    const int result = SetError(code);
+    if (code != ErrSoftware) {
+        m_strDetail = std::move(detail);
+    }
+    return result;
+}
+
+std::string CErrorState::ErrorMessage() const {
+    return FormatString(StringId::kErrorFrame, LoadString(ErrorStringId(m_nLastError)));
+}
+
+void CErrorState::ShowLastError() const {
+    CurrentNotifier().ShowError(ErrorMessage(), m_strDetail);
+}

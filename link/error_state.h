@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// The last error code of the link and the parameter operations. Shared as a
+// virtual base, so the camera unit holds exactly one.
+class CErrorState {
+public:
+    virtual ~CErrorState() = default;
+
+    // Stores `code` unless it is 1 ("failed, keep the more specific cause") and
+    // returns the negative of the stored code. A stored code clears any detail.
+    int SetError(int code);
+
+    // As SetError, keeping `detail` (the operating system's reason) with the code.
+    int SetError(int code, std::string detail);
+
+    int LastError() const { return m_nLastError; }
+    const std::string& LastErrorDetail() const { return m_strDetail; }
+
+    // "ERROR - %1" filled with the stored code's message.
+    std::string ErrorMessage() const;
+
+    // Shows ErrorMessage() in the error box of the installed notifier.
+    void ShowLastError() const;
+
+private:
+    int m_nLastError = 0;
+    std::string m_strDetail;
+};

@@ -1,0 +1,68 @@
+#include "serial_link.h"
+
+#include "cl_serial_library.h"
+#include "com_device_path.h"
+#include "com_port.h"
+#include "error_codes.h"
+#include "monotonic_clock.h"
+
+namespace {
+constexpr int kHighestPortNumber = 10;
+}
+
+CSerialLink::CSerialLink()
+    : m_comPort(std::make_unique<ComPort>(*this)),
+      m_library(std::make_unique<ClSerialLibrary>(*this, SystemClock())), m_clock(&SystemClock()) {}
+
+CSerialLink::~CSerialLink() { Close(); }
+
+void CSerialLink::SetClock(MonotonicClock* clock) { m_clock = clock ? clock : &SystemClock(); }
+
+int CSerialLink::OpenPort(int port, int baud, int dataBits, int stopBitsCode, int parityCode) {
+    Close();
+    if (port < 0 || port > kHighestPortNumber) {
+        return SetError(ErrPortNumber);
+    }
+    m_nPortNumber = port;
+    m_nBaudRate = baud;
+    if (m_comPort->Open(ComDevicePath(port), baud, dataBits, stopBitsCode, parityCode) < 0) {
+        return SetError(ErrSoftware);
+    }
+    return 0;
+}
+
+int CSerialLink::OpenComPort(int port, int baud) { return OpenPort(port, baud, 8, 0, 0); }
+
+int CSerialLink::OpenLibrary(const std::string& path) {
+    return m_library->Open(path) < 0 ? SetError(ErrSoftware) : 0;
+}
+
+int CSerialLink::Close() {
+    m_comPort->Close();
+    m_library->CloseReference();
+    return 0;
+}
+
+bool CSerialLink::IsPortOpen() const { return m_comPort->IsOpen(); }
+
+std::string CSerialLink::PortDevicePath() const { return m_comPort->DevicePath(); }
+
+ByteChannel& CSerialLink::ActiveChannel() {
+    if (m_attachedChannel) {
+        return *m_attachedChannel;
+    }
+    if (m_library->HasSerialReference()) {
+        return *m_library;
+    }
+    return *m_comPort;
+}
+
+int CSerialLink::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
+    return ActiveChannel().Write(bytes, count, timeoutMs);
+}
+
+int CSerialLink::Read(std::uint8_t* buffer, int count, int timeoutMs) {
+    return ActiveChannel().Read(buffer, count, timeoutMs);
+}
+
+int CSerialLink::Purge(int flags) { return ActiveChannel().Purge(flags); }

@@ -1,0 +1,213 @@
+#include "settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace SettingsFile {
+
+namespace {
+
+// The largest file worth reading: the format is 540 bytes and bytes after the
+// values are ignored, so a few kilobytes cover any text prefix we accept.
+constexpr std::size_t kMaxReadSize = 1 << 20;
+
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+    std::size_t Remaining() const { return m_size - m_at; }
+
+    std::optional<std::uint32_t> Unsigned(std::size_t width) {
+        if (Remaining() < width) {
+            return std::nullopt;
+        }
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            value |= static_cast<std::uint32_t>(m_data[m_at + i]) << (8 * i);
+        }
+        m_at += width;
+        return value;
+    }
+
+    const std::uint8_t* Take(std::size_t count) {
+        if (Remaining() < count) {
+            return nullptr;
+        }
+        const std::uint8_t* at = m_data + m_at;
+        m_at += count;
+        return at;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+// The length of a length-prefixed text: one byte below 255, else a 16-bit
+// length, 0xFFFF announcing a 32-bit one. 0xFFFE marks UTF-16 text, whose
+// length in characters follows in the same scheme.
+std::optional<std::uint32_t> TextLength(Reader& in, bool& wide) {
+    wide = false;
+    for (;;) {
+        const auto byte = in.Unsigned(1);
+        if (!byte) {
+            return std::nullopt;
+        }
+        if (*byte < 0xFF) {
+            return *byte;
+        }
+        const auto word = in.Unsigned(2);
+        if (!word) {
+            return std::nullopt;
+        }
+        if (*word == 0xFFFE) {
+            if (wide) {
+                return std::nullopt;
+            }
+            wide = true;
+            continue;
+        }
+        if (*word < 0xFFFF) {
+            return *word;
+        }
+        return in.Unsigned(4);
+    }
+}
+
+Contents Truncated(std::string problem, std::vector<std::int32_t> values = {}) {
+    return Contents{Status::Truncated, std::move(values), std::move(problem)};
+}
+
+} // namespace
+
+std::vector<std::uint8_t> Encode(const std::vector<std::int32_t>& values) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(kFileSize);
+    const std::size_t magicLength = sizeof kMagic - 1;
+    bytes.push_back(static_cast<std::uint8_t>(magicLength));
+    bytes.insert(bytes.end(), kMagic, kMagic + magicLength);
+    for (std::int32_t value : values) {
+        const auto u = static_cast<std::uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<std::uint8_t>(u >> shift));
+        }
+    }
+    return bytes;
+}
+
+Contents Decode(const std::uint8_t* data, std::size_t size) {
+    Reader in(data, size);
+    bool wide = false;
+    const auto length = TextLength(in, wide);
+    if (!length) {
+        return Truncated("The file ends inside its leading text's length.");
+    }
+    const std::size_t byteLength = static_cast<std::size_t>(*length) * (wide ? 2 : 1);
+    if (byteLength > in.Remaining()) {
+        return Truncated("The file's leading text claims " + std::to_string(*length) +
+                         " characters but the file is shorter.");
+    }
+    const std::uint8_t* raw = in.Take(byteLength);
+    std::string text;
+    text.reserve(*length);
+    for (std::size_t i = 0; i < *length; ++i) {
+        const unsigned c = wide ? raw[2 * i] | (raw[2 * i + 1] << 8) : raw[i];
+        text.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+    }
+    if (text != kMagic) {
+        return Contents{Status::WrongType, {}, "The file does not begin with \"" +
+                                                   std::string(kMagic) + "\"."};
+    }
+    std::vector<std::int32_t> values;
+    values.reserve(kParamCount);
+    for (int index = 0; index < kParamCount; ++index) {
+        const auto value = in.Unsigned(4);
+        if (!value) {
+            return Truncated("The file ends after " + std::to_string(index) + " of " +
+                                 std::to_string(kParamCount) + " values.",
+                             std::move(values));
+        }
+        values.push_back(static_cast<std::int32_t>(*value));
+    }
+    return Contents{Status::Ok, std::move(values), {}};
+}
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    std::uint8_t chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            error = path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0 || bytes.size() >= kMaxReadSize) {
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string& error) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const auto fail = [&](int code) {
+        error = path + ": " + std::strerror(code);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return fail(errno);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    // A new file gets the permissions an ordinary create would give it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    if (::fsync(fd) != 0) {
+        return fail(errno);
+    }
+    if (::close(fd) != 0) {
+        error = path + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = path + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace SettingsFile

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "param_table.h"
+
+// The settings file: the length-prefixed text "VR-H57 Data Version1.00" and
+// the 129 parameter values as little-endian 32-bit integers, 540 bytes.
+namespace SettingsFile {
+
+inline constexpr char kMagic[] = "VR-H57 Data Version1.00";
+inline constexpr std::size_t kFileSize = 1 + sizeof kMagic - 1 + 4 * kParamCount;
+
+enum class Status {
+    Ok,        // the magic matched and all 129 values were read
+    WrongType, // the leading text is not the magic (no value read)
+    Truncated, // the data ended inside the text or the values
+};
+
+struct Contents {
+    Status status = Status::Ok;
+    std::vector<std::int32_t> values; // the values read, in index order (fewer when truncated)
+    std::string problem;              // what is wrong, for a person
+};
+
+std::vector<std::uint8_t> Encode(const std::vector<std::int32_t>& values);
+
+// Reads untrusted bytes: lengths are checked against what is there before
+// anything is allocated.
+Contents Decode(const std::uint8_t* data, std::size_t size);
+
+// Reads the file (an empty file gives Ok with no values). false with `error`
+// set when the file cannot be read.
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+
+// Replaces the file atomically: a temporary file beside it, then a rename, so
+// a failed save leaves the previous file as it was.
+bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string& error);
+
+} // namespace SettingsFile
