@@ -1,1 +1,174 @@
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+#include "settings_file.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<std::int32_t> SampleValues() {
+    std::vector<std::int32_t> values(kParamCount);
+    std::iota(values.begin(), values.end(), -3);
+    values[10] = 462;
+    values[128] = 0x12345678;
+    return values;
+}
+
+Bytes Prefixed(const Bytes& lengthForm, const std::string& text, const Bytes& tail = {}) {
+    Bytes bytes = lengthForm;
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+Bytes ValueBytes() {
+    const Bytes encoded = SettingsFile::Encode(SampleValues());
+    return Bytes(encoded.begin() + 24, encoded.end());
+}
+
+TEST(SettingsFile, LayoutAndRoundTrip) {
+    const Bytes bytes = SettingsFile::Encode(SampleValues());
+    ASSERT_EQ(bytes.size(), 540u);
+    EXPECT_EQ(bytes[0], 23);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 24), "VR-H57 Data Version1.00");
+    // Index 0 holds -3, little-endian; index 128 the last four bytes.
+    EXPECT_EQ((Bytes{bytes[24], bytes[25], bytes[26], bytes[27]}), (Bytes{0xFD, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ((Bytes(bytes.end() - 4, bytes.end())), (Bytes{0x78, 0x56, 0x34, 0x12}));
+
+    const SettingsFile::Contents back = SettingsFile::Decode(bytes.data(), bytes.size());
+    EXPECT_EQ(back.status, SettingsFile::Status::Ok);
+    EXPECT_EQ(back.values, SampleValues());
+}
+
+TEST(SettingsFile, BytesAfterTheValuesAreIgnored) {
+    Bytes bytes = SettingsFile::Encode(SampleValues());
+    bytes.push_back(0xAA);
+    EXPECT_EQ(SettingsFile::Decode(bytes.data(), bytes.size()).status, SettingsFile::Status::Ok);
+}
+
+struct LengthForm {
+    const char* what;
+    Bytes bytes;
+    SettingsFile::Status status;
+};
+
+class LeadingText : public testing::TestWithParam<LengthForm> {};
+
+TEST_P(LeadingText, IsReadWithTheWholeScheme) {
+    const Bytes& bytes = GetParam().bytes;
+    const SettingsFile::Contents c = SettingsFile::Decode(bytes.data(), bytes.size());
+    EXPECT_EQ(c.status, GetParam().status);
+    if (c.status == SettingsFile::Status::Ok) {
+        EXPECT_EQ(c.values, SampleValues());
+    }
+    if (c.status != SettingsFile::Status::Ok) {
+        EXPECT_FALSE(c.problem.empty());
+    }
+}
+
+std::string Utf16(const std::string& text) {
+    std::string wide;
+    for (char c : text) {
+        wide.push_back(c);
+        wide.push_back('\0');
+    }
+    return wide;
+}
+
+const std::string kMagic = "VR-H57 Data Version1.00";
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, LeadingText,
+    testing::Values(
+        LengthForm{"one byte", Prefixed({23}, kMagic, ValueBytes()), SettingsFile::Status::Ok},
+        LengthForm{"sixteen bit", Prefixed({0xFF, 23, 0}, kMagic, ValueBytes()),
+                   SettingsFile::Status::Ok},
+        LengthForm{"thirty-two bit", Prefixed({0xFF, 0xFF, 0xFF, 23, 0, 0, 0}, kMagic, ValueBytes()),
+                   SettingsFile::Status::Ok},
+        LengthForm{"utf-16", Prefixed({0xFF, 0xFE, 0xFF, 23}, Utf16(kMagic), ValueBytes()),
+                   SettingsFile::Status::Ok},
+        LengthForm{"wrong case", Prefixed({23}, "VR-H57 DATA Version1.00", ValueBytes()),
+                   SettingsFile::Status::WrongType},
+        LengthForm{"other text", Prefixed({5}, "Hello", ValueBytes()), SettingsFile::Status::WrongType},
+        LengthForm{"empty text", Prefixed({0}, "", ValueBytes()), SettingsFile::Status::WrongType},
+        LengthForm{"absurd length", Prefixed({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, kMagic),
+                   SettingsFile::Status::Truncated},
+        LengthForm{"absurd utf-16 length", Prefixed({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""),
+                   SettingsFile::Status::Truncated},
+        LengthForm{"ends in the length", Bytes{0xFF, 23}, SettingsFile::Status::Truncated},
+        LengthForm{"ends in the text", Prefixed({23}, "VR-H57 Data"), SettingsFile::Status::Truncated}),
+    [](const testing::TestParamInfo<LengthForm>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST(SettingsFile, TruncatedValuesKeepWhatWasRead) {
+    Bytes bytes = SettingsFile::Encode(SampleValues());
+    bytes.resize(24 + 4 * 10 + 2);
+    const SettingsFile::Contents c = SettingsFile::Decode(bytes.data(), bytes.size());
+    EXPECT_EQ(c.status, SettingsFile::Status::Truncated);
+    const std::vector<std::int32_t> all = SampleValues();
+    EXPECT_EQ(c.values, std::vector<std::int32_t>(all.begin(), all.begin() + 10));
+    EXPECT_NE(c.problem.find("10 of 129"), std::string::npos) << c.problem;
+}
+
+class SettingsFileOnDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vrq-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+TEST_F(SettingsFileOnDisk, AtomicSaveReplacesAndReadsBack) {
+    const std::string path = (folder / "camera.H57").string();
+    std::string error;
+    ASSERT_TRUE(SettingsFile::WriteFileAtomically(path, Bytes{1, 2, 3}, error)) << error;
+    const Bytes contents = SettingsFile::Encode(SampleValues());
+    ASSERT_TRUE(SettingsFile::WriteFileAtomically(path, contents, error)) << error;
+    Bytes read;
+    ASSERT_TRUE(SettingsFile::ReadFile(path, read, error)) << error;
+    EXPECT_EQ(read, contents);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(SettingsFileOnDisk, FailedSaveLeavesThePreviousFile) {
+    const std::string path = (folder / "camera.H57").string();
+    std::string error;
+    ASSERT_TRUE(SettingsFile::WriteFileAtomically(path, Bytes{9, 9}, error));
+    if (geteuid() == 0) {
+        // root ignores directory permissions: make the save fail by naming a folder.
+        std::filesystem::create_directory(folder / "dir.H57");
+        EXPECT_FALSE(SettingsFile::WriteFileAtomically((folder / "dir.H57").string(), Bytes{1}, error));
+    } else {
+        chmod(folder.c_str(), 0500);
+        EXPECT_FALSE(SettingsFile::WriteFileAtomically(path, Bytes{1}, error));
+        chmod(folder.c_str(), 0700);
+    }
+    EXPECT_FALSE(error.empty());
+    Bytes read;
+    ASSERT_TRUE(SettingsFile::ReadFile(path, read, error));
+    EXPECT_EQ(read, (Bytes{9, 9}));
+}
+
+TEST_F(SettingsFileOnDisk, MissingFileIsAnError) {
+    Bytes read;
+    std::string error;
+    EXPECT_FALSE(SettingsFile::ReadFile((folder / "none.H57").string(), read, error));
+    EXPECT_NE(error.find("none.H57"), std::string::npos);
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ public:
         std::string bytes; // written bytes (empty for reads)
         int count = 0;
         int timeoutMs = 0;
+        std::int64_t atMs = 0; // virtual time of the call
     };
 
     ScriptedChannel(CErrorState& errors, VirtualClock& clock) : m_errors(errors), m_clock(clock) {}
@@ -40,23 +43,35 @@ public:
     void Script(std::vector<Response> responses) {
         for (auto& r : responses) m_script.push_back(std::move(r));
     }
-    // Bytes that arrive on their own, `delayMs` from now.
+    // Answers writes once the script is used up (an empty answer is silence).
+    void SetResponder(std::function<std::string(const std::string& written)> responder) {
+        m_responder = std::move(responder);
+    }
+
+    // Bytes that arrive on their own, `delayMs` from now (kept in order of arrival).
     void Arrive(std::string bytes, std::int64_t delayMs = 0) {
-        m_pending.push_back({m_clock.now + delayMs, std::move(bytes)});
+        const std::int64_t at = m_clock.now + delayMs;
+        auto place = m_pending.end();
+        while (place != m_pending.begin() && std::prev(place)->at > at) --place;
+        m_pending.insert(place, {at, std::move(bytes)});
     }
 
     int Write(const std::uint8_t* bytes, int count, int timeoutMs) override {
-        writes.push_back({std::string(reinterpret_cast<const char*>(bytes), count), count, timeoutMs});
+        writes.push_back(
+            {std::string(reinterpret_cast<const char*>(bytes), count), count, timeoutMs, m_clock.now});
         if (!m_script.empty()) {
             Response r = std::move(m_script.front());
             m_script.pop_front();
             if (!r.bytes.empty()) Arrive(std::move(r.bytes), r.delayMs);
+        } else if (m_responder) {
+            std::string answer = m_responder(writes.back().bytes);
+            if (!answer.empty()) Arrive(std::move(answer));
         }
         return count;
     }
 
     int Read(std::uint8_t* buffer, int count, int timeoutMs) override {
-        reads.push_back({{}, count, timeoutMs});
+        reads.push_back({{}, count, timeoutMs, m_clock.now});
         const std::int64_t deadline = m_clock.now + static_cast<std::int64_t>(count) * timeoutMs;
         int got = 0;
         while (got < count) {
@@ -101,5 +116,6 @@ private:
     CErrorState& m_errors;
     VirtualClock& m_clock;
     std::deque<Response> m_script;
+    std::function<std::string(const std::string&)> m_responder;
     std::deque<Pending> m_pending;
 };
