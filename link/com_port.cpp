@@ -123,7 +123,9 @@ int ComPort::ApplySettings() {
         settings.c_cflag |= CSTOPB;
     }
     settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
-    settings.c_cc[VMIN] = 0;
+    // VMIN 1 makes a non-blocking read with nothing queued fail with EAGAIN,
+    // so that a read of 0 bytes can only mean the device hung up.
+    settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
     const speed_t speed = SpeedOf(m_baud);
     if (speed == 0 || ::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0 ||
