@@ -1,0 +1,22 @@
+#include "service_link.h"
+
+#include "serial_link.h"
+
+int SerialServiceLink::Send(const std::string& message) {
+    return m_link.Send(message.c_str());
+}
+
+int SerialServiceLink::SendReceive(const std::string& message, std::string& reply) {
+    char buffer[kReplyBufferSize] = {};
+    const int result = m_link.SendReceive(message.c_str(), buffer);
+    if (result < 0) {
+        reply.clear();
+    } else {
+        reply.assign(buffer);
+    }
+    return result;
+}
+
+void SerialServiceLink::ShowLastError() {
+    m_link.ShowLastError();
+}
