@@ -143,11 +143,18 @@ int ComPort::ApplySettings() {
     return 0;
 }
 
+// Exclusive mode is given up before the close: a pseudo-terminal keeps it for
+// as long as its other side lives, which would refuse our own reopen.
+void ComPort::ReleaseDevice() {
+    ::ioctl(m_fd, TIOCNXCL);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
 void ComPort::Close() {
     if (m_fd >= 0) {
         ::tcflush(m_fd, TCIOFLUSH);
-        ::close(m_fd);
-        m_fd = -1;
+        ReleaseDevice();
     }
     m_path.clear();
 }
@@ -161,8 +168,7 @@ bool ComPort::EnsureDevice() {
         return false;
     }
     if (ApplySettings() < 0) {
-        ::close(m_fd);
-        m_fd = -1;
+        ReleaseDevice();
         return false;
     }
     return true;
@@ -172,8 +178,7 @@ bool ComPort::EnsureDevice() {
 // the rest of the system is concerned, so the next operation can reopen it.
 int ComPort::HangUp() {
     if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
+        ReleaseDevice();
     }
     return m_errors.SetError(ErrIo);
 }

@@ -40,6 +40,7 @@ private:
     int ApplySettings();
     bool EnsureDevice();
     int HangUp();
+    void ReleaseDevice();
     int RecordLineErrors(int fallbackCode);
     LineCounters ReadCounters() const;
 

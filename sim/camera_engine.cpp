@@ -1,0 +1,345 @@
+#include "camera_engine.h"
+
+#include "camera_model.h"
+#include "param_table.h"
+#include "serial_link.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::int64_t kUsPerMs = 1000;
+constexpr std::int64_t kBitsPerByte = 10;
+constexpr int kEepromMemory = 0x01;
+constexpr int kFixedHeaderByte = 0xFF;
+
+int HexDigitValue(std::uint8_t c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// The seven bytes of a register message, or nothing for any other text.
+std::optional<std::array<std::uint8_t, 7>> RegisterMessageBytes(const std::string& text) {
+    if (text.size() != CSerialLink::kRegisterMessageLength) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 7> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int high = HexDigitValue(static_cast<std::uint8_t>(text[2 * i]));
+        const int low = HexDigitValue(static_cast<std::uint8_t>(text[2 * i + 1]));
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    if (bytes[1] != kFixedHeaderByte) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::uint32_t RegisterKey(int memory, int area, int address) {
+    return static_cast<std::uint32_t>((memory & 0xFF) << 16 | (area & 0x7F) << 8 |
+                                      (address & 0xFF));
+}
+
+std::string UpperHex(std::uint8_t value) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", value);
+    return digits;
+}
+
+// BuildTable works from the global CameraModel, which engines made on
+// different threads would otherwise fight over.
+std::mutex& ModelTableMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+CameraEngine::CameraEngine(int model) : m_model(model) {
+    if (model < 0 || model >= kModelCount) {
+        throw std::invalid_argument("camera model " + std::to_string(model) +
+                                    " does not exist (0 to " + std::to_string(kModelCount - 1) +
+                                    ")");
+    }
+    LoadDefaults();
+    SetIdentity(DefaultIdentity(model));
+}
+
+// Each default goes where a write of it would put it, in the bytes that write
+// would carry. Rows sharing an address are stored in index order, so the
+// higher index wins, as after a write of all parameters.
+void CameraEngine::LoadDefaults() {
+    CParamTable table;
+    {
+        std::lock_guard lock(ModelTableMutex());
+        const int saved = CameraModel;
+        CameraModel = m_model;
+        table.BuildTable();
+        CameraModel = saved;
+    }
+    for (int index = 0; index < kParamCount; ++index) {
+        const ParamEntry& row = table.Entry(index);
+        if (row.writeCommand == 0) {
+            continue;
+        }
+        char text[28];
+        CSerialLink::BuildRegisterMessage(text, kEepromMemory, kFixedHeaderByte, row.writeCommand,
+                                          row.address, row.minimum, row.maximum, row.defaultValue);
+        const auto bytes = RegisterMessageBytes(text);
+        SetRegister(kEepromMemory, row.writeCommand, row.address,
+                    {(*bytes)[4], (*bytes)[5], (*bytes)[6]});
+    }
+}
+
+std::int64_t CameraEngine::ByteTimeUs() const {
+    if (m_faults.paceBaud <= 0) {
+        return 0;
+    }
+    const std::int64_t bitsUs = kBitsPerByte * 1000000;
+    return (bitsUs + m_faults.paceBaud - 1) / m_faults.paceBaud;
+}
+
+void CameraEngine::Receive(const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs) {
+    const std::int64_t nowUs = nowMs * kUsPerMs;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t at = std::max(nowUs, m_inputFreeUs) + ByteTimeUs();
+        m_inputFreeUs = at;
+        m_input.push_back({bytes[i], at});
+    }
+    Advance(nowUs);
+}
+
+std::size_t CameraEngine::TakeOutput(std::uint8_t* buffer, std::size_t max, std::int64_t nowMs) {
+    const std::int64_t nowUs = nowMs * kUsPerMs;
+    Advance(nowUs);
+    std::size_t taken = 0;
+    while (taken < max && !m_output.empty() && m_output.front().atUs <= nowUs) {
+        buffer[taken++] = m_output.front().byte;
+        m_output.pop_front();
+    }
+    return taken;
+}
+
+void CameraEngine::DiscardOutput(std::int64_t nowMs) {
+    const std::int64_t nowUs = nowMs * kUsPerMs;
+    Advance(nowUs);
+    while (!m_output.empty() && m_output.front().atUs <= nowUs) {
+        m_output.pop_front();
+    }
+}
+
+std::optional<std::int64_t> CameraEngine::NextEventMs() const {
+    std::optional<std::int64_t> nextUs;
+    if (!m_input.empty()) {
+        nextUs = m_input.front().atUs;
+    }
+    if (!m_output.empty()) {
+        nextUs = std::min(nextUs.value_or(m_output.front().atUs), m_output.front().atUs);
+    }
+    if (!nextUs) {
+        return std::nullopt;
+    }
+    return (*nextUs + kUsPerMs - 1) / kUsPerMs;
+}
+
+// Bytes are acted on at the time they arrived, not at the time somebody
+// looked, so answers are timed the same however often the caller polls.
+void CameraEngine::Advance(std::int64_t nowUs) {
+    while (!m_input.empty() && m_input.front().atUs <= nowUs) {
+        const TimedByte next = m_input.front();
+        m_input.pop_front();
+        Process(next.byte, next.atUs);
+    }
+}
+
+void CameraEngine::Process(std::uint8_t byte, std::int64_t atUs) {
+    if (m_faults.silent) {
+        return;
+    }
+    switch (m_state) {
+    case State::Idle:
+    case State::AwaitFrame:
+        ProcessIdle(byte, atUs);
+        return;
+    case State::AwaitReplyAck:
+        ProcessReplyAnswer(byte, atUs);
+        return;
+    case State::Text:
+        if (byte == Ctrl::ETX) {
+            m_checksumDigits.clear();
+            m_state = State::Checksum;
+        } else if (byte == Ctrl::STX) {
+            m_text.clear();
+        } else if (byte == Ctrl::ENQ) {
+            // The PC gave up on this frame and starts over.
+            m_state = State::Idle;
+            ProcessIdle(byte, atUs);
+        } else if (m_text.size() == kMaxTextLength) {
+            Answer(Ctrl::NAK, atUs);
+            m_state = State::AwaitFrame;
+        } else {
+            m_text += static_cast<char>(byte);
+        }
+        return;
+    case State::Checksum:
+        m_checksumDigits += static_cast<char>(byte);
+        if (m_checksumDigits.size() == 2) {
+            HandleFrame(atUs);
+        }
+        return;
+    }
+}
+
+void CameraEngine::ProcessIdle(std::uint8_t byte, std::int64_t atUs) {
+    if (Stopped()) {
+        return;
+    }
+    if (byte == Ctrl::ENQ) {
+        Answer(Ctrl::ACK, atUs);
+        m_state = State::AwaitFrame;
+    } else if (byte == Ctrl::STX && m_state == State::AwaitFrame) {
+        m_text.clear();
+        m_state = State::Text;
+    }
+}
+
+void CameraEngine::ProcessReplyAnswer(std::uint8_t byte, std::int64_t atUs) {
+    if (byte == Ctrl::ACK) {
+        m_state = State::Idle;
+    } else if (byte == Ctrl::NAK) {
+        if (m_replyResends < kMaxReplyResends) {
+            ++m_replyResends;
+            SendReply(atUs);
+        } else {
+            m_state = State::Idle;
+        }
+    } else if (byte == Ctrl::ENQ) {
+        m_state = State::Idle;
+        ProcessIdle(byte, atUs);
+    }
+}
+
+void CameraEngine::HandleFrame(std::int64_t atUs) {
+    std::vector<std::uint8_t> frame{Ctrl::STX};
+    frame.insert(frame.end(), m_text.begin(), m_text.end());
+    frame.push_back(Ctrl::ETX);
+    const int expected = CSerialLink::Checksum(frame.data(), static_cast<int>(frame.size()));
+    const int high = HexDigitValue(static_cast<std::uint8_t>(m_checksumDigits[0]));
+    const int low = HexDigitValue(static_cast<std::uint8_t>(m_checksumDigits[1]));
+    const bool checksumOk = high >= 0 && low >= 0 && high * 16 + low == expected;
+    if (m_faults.nakFrames > 0 || !checksumOk) {
+        if (m_faults.nakFrames > 0) {
+            --m_faults.nakFrames;
+        }
+        Answer(Ctrl::NAK, atUs);
+        m_state = State::AwaitFrame;
+        return;
+    }
+    Answer(Ctrl::ACK, atUs);
+    if (m_faults.stopAfter > 0) {
+        --m_faults.stopAfter;
+    }
+    m_received.push_back(m_text);
+    if (m_observer) {
+        m_observer(m_text);
+    }
+    m_state = State::Idle;
+    HandleRegisterMessage(m_text, atUs);
+}
+
+void CameraEngine::HandleRegisterMessage(const std::string& text, std::int64_t atUs) {
+    const auto bytes = RegisterMessageBytes(text);
+    if (!bytes) {
+        return;
+    }
+    const int memory = (*bytes)[0];
+    const int command = (*bytes)[2];
+    const int address = (*bytes)[3];
+    if ((command & 0x80) == 0) {
+        SetRegister(memory, command, address, {(*bytes)[4], (*bytes)[5], (*bytes)[6]});
+        return;
+    }
+    m_replyData.clear();
+    for (std::uint8_t value : Register(memory, command, address)) {
+        m_replyData += UpperHex(value);
+    }
+    m_replyResends = 0;
+    m_state = State::AwaitReplyAck;
+    SendReply(atUs);
+}
+
+void CameraEngine::SendReply(std::int64_t atUs) {
+    std::vector<std::uint8_t> bytes = m_faults.strayBytes;
+    const std::size_t start = bytes.size();
+    bytes.push_back(Ctrl::STX);
+    bytes.insert(bytes.end(), m_replyData.begin(), m_replyData.end());
+    bytes.push_back(Ctrl::ETX);
+    int checksum =
+        CSerialLink::Checksum(bytes.data() + start, static_cast<int>(bytes.size() - start));
+    if (m_faults.corruptReplies > 0) {
+        --m_faults.corruptReplies;
+        checksum ^= 0xFF;
+    }
+    const std::string digits = UpperHex(static_cast<std::uint8_t>(checksum));
+    bytes.insert(bytes.end(), digits.begin(), digits.end());
+    Emit(bytes,
+         atUs + static_cast<std::int64_t>(m_faults.delayMs + m_faults.replyDelayMs) * kUsPerMs);
+}
+
+void CameraEngine::Answer(std::uint8_t byte, std::int64_t atUs) {
+    Emit({byte}, atUs + static_cast<std::int64_t>(m_faults.delayMs) * kUsPerMs);
+}
+
+void CameraEngine::Emit(const std::vector<std::uint8_t>& bytes, std::int64_t startUs) {
+    for (std::uint8_t byte : bytes) {
+        const std::int64_t at = std::max(startUs, m_outputFreeUs) + ByteTimeUs();
+        m_outputFreeUs = at;
+        m_output.push_back({byte, at});
+    }
+}
+
+CameraEngine::RegisterBytes CameraEngine::Register(int memory, int area, int address) const {
+    const auto found = m_registers.find(RegisterKey(memory, area, address));
+    return found == m_registers.end() ? RegisterBytes{} : found->second;
+}
+
+void CameraEngine::SetRegister(int memory, int area, int address, const RegisterBytes& bytes) {
+    m_registers[RegisterKey(memory, area, address)] = bytes;
+}
+
+bool CameraEngine::SetIdentity(const CameraIdentity& identity) {
+    if (!IdentityProblem(identity).empty()) {
+        return false;
+    }
+    const auto registers = IdentityRegisters(identity);
+    for (std::size_t i = 0; i < registers.size(); ++i) {
+        SetRegister(CameraIdentity::kMemory, CameraIdentity::kArea, static_cast<int>(i),
+                    {static_cast<std::uint8_t>(registers[i] & 0xFF),
+                     static_cast<std::uint8_t>(registers[i] >> 8), 0});
+    }
+    return true;
+}
+
+CameraIdentity CameraEngine::Identity() const {
+    std::array<std::uint16_t, CameraIdentity::kRegisterCount> registers{};
+    for (std::size_t i = 0; i < registers.size(); ++i) {
+        const RegisterBytes bytes =
+            Register(CameraIdentity::kMemory, CameraIdentity::kArea, static_cast<int>(i));
+        registers[i] = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    }
+    return IdentityFromRegisters(registers);
+}

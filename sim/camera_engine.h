@@ -1,0 +1,117 @@
+#pragma once
+
+#include "camera_identity.h"
+#include "fault_set.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The camera's side of the serial protocol, byte by byte. It never sleeps and
+// never reads a clock: the caller says what time it is (monotonic
+// milliseconds) with every call, and asks NextEventMs when to come back.
+//
+// Exchange: ENQ is answered with ACK; a frame STX text ETX and two checksum
+// digits is then answered with ACK, or with NAK when its checksum is wrong (a
+// resent frame needs no new ENQ). A frame before any ENQ is ignored. A text
+// of 14 hexadecimal digits whose second byte is FF is a register message:
+// command bit 7 clear writes the three value bytes, as they came, at
+// (memory, command & 0x7F, address); bit 7 set answers with the reply frame
+// STX, the stored three bytes as six digits, ETX and checksum, and waits for
+// the PC's ACK or NAK, resending the reply on NAK at most kMaxReplyResends
+// times. Any other text is acknowledged and recorded, and gets no reply.
+//
+// Not thread-safe: callers that share an engine between threads lock it.
+class CameraEngine {
+public:
+    using RegisterBytes = std::array<std::uint8_t, 3>;
+    using MessageObserver = std::function<void(const std::string&)>;
+
+    static constexpr int kMaxReplyResends = 3;
+    static constexpr std::size_t kMaxTextLength = 22;
+
+    // Register memory starts with the parameter defaults of `model` (0 to 6)
+    // and DefaultIdentity(model). Throws std::invalid_argument for another
+    // model. Builds the model's parameter table through the global
+    // CameraModel, which it sets and restores: make engines on the thread
+    // that owns CameraModel.
+    explicit CameraEngine(int model);
+
+    int Model() const { return m_model; }
+
+    // Bytes from the PC that reached the camera's line at `nowMs`. On a paced
+    // line they are acted on only once their bit times have passed.
+    void Receive(const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs);
+
+    // Copies up to `max` bytes that the camera has put on the line by `nowMs`.
+    std::size_t TakeOutput(std::uint8_t* buffer, std::size_t max, std::int64_t nowMs);
+
+    // Drops what the camera has sent by `nowMs` and nobody has taken, as a
+    // flush of the PC's receive buffer does; later bytes still come.
+    void DiscardOutput(std::int64_t nowMs);
+
+    // When the next byte is acted on or becomes available; nothing when the
+    // camera waits for input.
+    std::optional<std::int64_t> NextEventMs() const;
+
+    void SetFaults(const FaultSet& faults) { m_faults = faults; }
+    const FaultSet& Faults() const { return m_faults; }
+
+    // Registers nobody has written read as three zero bytes. `area` is the
+    // write command; bit 7 is ignored.
+    RegisterBytes Register(int memory, int area, int address) const;
+    void SetRegister(int memory, int area, int address, const RegisterBytes& bytes);
+
+    // False, with nothing changed, when a field is too long (IdentityProblem).
+    bool SetIdentity(const CameraIdentity& identity);
+    CameraIdentity Identity() const;
+
+    // Texts of the frames the camera accepted (acknowledged), in order.
+    const std::vector<std::string>& ReceivedMessages() const { return m_received; }
+    void ClearReceived() { m_received.clear(); }
+    // Called with every accepted text as it is accepted.
+    void SetMessageObserver(MessageObserver observer) { m_observer = std::move(observer); }
+
+private:
+    enum class State { Idle, AwaitFrame, Text, Checksum, AwaitReplyAck };
+    struct TimedByte {
+        std::uint8_t byte;
+        std::int64_t atUs;
+    };
+
+    void Advance(std::int64_t nowUs);
+    void Process(std::uint8_t byte, std::int64_t atUs);
+    void ProcessIdle(std::uint8_t byte, std::int64_t atUs);
+    void ProcessReplyAnswer(std::uint8_t byte, std::int64_t atUs);
+    void HandleFrame(std::int64_t atUs);
+    void HandleRegisterMessage(const std::string& text, std::int64_t atUs);
+    void SendReply(std::int64_t atUs);
+    void Answer(std::uint8_t byte, std::int64_t atUs);
+    void Emit(const std::vector<std::uint8_t>& bytes, std::int64_t startUs);
+    std::int64_t ByteTimeUs() const;
+    bool Stopped() const { return m_faults.stopAfter == 0; }
+    void LoadDefaults();
+
+    int m_model;
+    FaultSet m_faults;
+    std::map<std::uint32_t, RegisterBytes> m_registers;
+    std::vector<std::string> m_received;
+    MessageObserver m_observer;
+
+    State m_state = State::Idle;
+    std::string m_text;
+    std::string m_checksumDigits;
+    std::string m_replyData;
+    int m_replyResends = 0;
+
+    std::deque<TimedByte> m_input;
+    std::deque<TimedByte> m_output;
+    std::int64_t m_inputFreeUs = 0;
+    std::int64_t m_outputFreeUs = 0;
+};

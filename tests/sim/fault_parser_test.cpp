@@ -1,0 +1,106 @@
+#include "fault_parser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GoodFault {
+    const char* text;
+    FaultSet expected;
+};
+
+FaultSet With(void (*change)(FaultSet&)) {
+    FaultSet faults;
+    change(faults);
+    return faults;
+}
+
+TEST(FaultParserTest, UnderstandsEveryForm) {
+    const GoodFault cases[] = {
+        {"silent", With([](FaultSet& f) { f.silent = true; })},
+        {"nak=3", With([](FaultSet& f) { f.nakFrames = 3; })},
+        {"nak=0", FaultSet{}},
+        {"corrupt=2", With([](FaultSet& f) { f.corruptReplies = 2; })},
+        {"stray=06", With([](FaultSet& f) { f.strayBytes = {0x06}; })},
+        {"stray=0615aB", With([](FaultSet& f) {
+             f.strayBytes = {0x06, 0x15, 0xAB};
+         })},
+        {"stop-after=5", With([](FaultSet& f) { f.stopAfter = 5; })},
+        {"stop-after=0", With([](FaultSet& f) { f.stopAfter = 0; })},
+        {"delay=200", With([](FaultSet& f) { f.delayMs = 200; })},
+        {"reply-delay=4500", With([](FaultSet& f) { f.replyDelayMs = 4500; })},
+        {"pace=9600", With([](FaultSet& f) { f.paceBaud = 9600; })},
+    };
+    for (const GoodFault& c : cases) {
+        FaultSet faults;
+        std::string error;
+        EXPECT_TRUE(ApplyFault(c.text, faults, error)) << c.text << ": " << error;
+        EXPECT_EQ(faults, c.expected) << c.text;
+    }
+}
+
+TEST(FaultParserTest, RefusesBadFaultsAndChangesNothing) {
+    const char* const cases[] = {
+        "",
+        "bogus",
+        "SILENT",
+        "silent=1",
+        "nak",
+        "nak=",
+        "nak=x",
+        "nak=-1",
+        "nak=2x",
+        "nak= 2",
+        "corrupt=1.5",
+        "stray=",
+        "stray=6",
+        "stray=0G",
+        "stray="
+        "00112233445566778899AABBCCDDEEFF00",
+        "stop-after=-1",
+        "delay=600001",
+        "delay=99999999999",
+        "pace=0",
+        "pace=49",
+        "reply-delay",
+    };
+    const FaultSet before = With([](FaultSet& f) {
+        f.nakFrames = 7;
+        f.strayBytes = {0x01};
+    });
+    for (const char* text : cases) {
+        FaultSet faults = before;
+        std::string error;
+        EXPECT_FALSE(ApplyFault(text, faults, error)) << "'" << text << "'";
+        EXPECT_FALSE(error.empty()) << "'" << text << "'";
+        EXPECT_EQ(faults, before) << "'" << text << "'";
+    }
+}
+
+TEST(FaultParserTest, MessagesNameTheProblem) {
+    FaultSet faults;
+    std::string error;
+    ApplyFault("nak=x", faults, error);
+    EXPECT_NE(error.find("nak"), std::string::npos) << error;
+    EXPECT_NE(error.find("'x'"), std::string::npos) << error;
+    ApplyFault("jitter=3", faults, error);
+    EXPECT_NE(error.find("unknown fault 'jitter=3'"), std::string::npos) << error;
+    EXPECT_NE(error.find("stop-after=K"), std::string::npos) << "lists the known faults";
+}
+
+TEST(FaultParserTest, ListsApplyAllOrNothing) {
+    FaultSet faults;
+    std::string error;
+    ASSERT_TRUE(ApplyFaultList("nak=1,,delay=5,", faults, error)) << error;
+    EXPECT_EQ(faults.nakFrames, 1);
+    EXPECT_EQ(faults.delayMs, 5);
+
+    ASSERT_TRUE(ApplyFaultList("", faults, error));
+    EXPECT_EQ(faults.nakFrames, 1);
+
+    EXPECT_FALSE(ApplyFaultList("corrupt=4,bogus", faults, error));
+    EXPECT_EQ(faults.corruptReplies, 0);
+    EXPECT_NE(error.find("bogus"), std::string::npos);
+}
+
+} // namespace

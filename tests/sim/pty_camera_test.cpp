@@ -1,0 +1,121 @@
+#include "pty_camera.h"
+#include "sim_test_support.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+
+namespace {
+
+using simtest::Frame;
+using simtest::ReadBytes;
+using simtest::WriteAll;
+
+class PtyCameraTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (client >= 0) {
+            ::close(client);
+        }
+    }
+    // One message with handshake; what the camera answered to the frame.
+    std::string Exchange(const std::string& text, std::size_t answerLength) {
+        EXPECT_TRUE(WriteAll(client, "\x05"));
+        EXPECT_EQ(ReadBytes(client, 1), "\x06");
+        EXPECT_TRUE(WriteAll(client, Frame(text)));
+        return ReadBytes(client, answerLength);
+    }
+
+    simtest::TempDir dir;
+    int client = -1;
+};
+
+TEST_F(PtyCameraTest, ServesRegistersThroughTheLink) {
+    const std::string link = (dir.Path() / "camera").string();
+    PtyCamera camera(4, link);
+    ASSERT_EQ(std::filesystem::read_symlink(link).string(), camera.SlavePath());
+    client = simtest::OpenRawSerial(link);
+    ASSERT_GE(client, 0);
+
+    EXPECT_EQ(Exchange("01FF010C01CE00", 1), "\x06");
+    EXPECT_EQ(camera.Register(0x01, 0x01, 0x0C), (CameraEngine::RegisterBytes{0x01, 0xCE, 0x00}));
+    EXPECT_EQ(Exchange("01FF810C000000", 11), "\x06" + Frame("01CE00"));
+    EXPECT_TRUE(WriteAll(client, "\x06"));
+
+    camera.SetRegister(0x00, 0x05, 0x42, {0x12, 0x34, 0x56});
+    EXPECT_EQ(Exchange("00FF8542000000", 11), "\x06" + Frame("123456"));
+    EXPECT_EQ(camera.ReceivedMessages(),
+              (std::vector<std::string>{"01FF010C01CE00", "01FF810C000000", "00FF8542000000"}));
+    EXPECT_EQ(camera.Identity().model, "VR-Q440PLK/SLK");
+}
+
+TEST_F(PtyCameraTest, SurvivesTheClientClosingAndReopening) {
+    PtyCamera camera(0);
+    client = simtest::OpenRawSerial(camera.SlavePath());
+    ASSERT_GE(client, 0);
+    ASSERT_EQ(::ioctl(client, TIOCEXCL), 0);
+    EXPECT_EQ(Exchange("01FF0106010000", 1), "\x06");
+    ::close(client);
+
+    client = simtest::OpenRawSerial(camera.SlavePath());
+    ASSERT_GE(client, 0) << std::strerror(errno);
+    EXPECT_EQ(Exchange("01FF8106000000", 11), "\x06" + Frame("010000"));
+    // The camera saw the close before this exchange, so it has lifted the
+    // exclusive mode the first client left behind.
+    int exclusive = -1;
+    ASSERT_EQ(::ioctl(client, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    EXPECT_TRUE(camera.IsServing());
+}
+
+TEST_F(PtyCameraTest, StopHangsUpTheClientAndRemovesTheLink) {
+    const std::string link = (dir.Path() / "camera").string();
+    PtyCamera camera(0, link);
+    client = simtest::OpenRawSerial(link);
+    ASSERT_GE(client, 0);
+    camera.Stop();
+    EXPECT_FALSE(camera.IsServing());
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+
+    pollfd wait{client, POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 5000), 1);
+    EXPECT_TRUE(wait.revents & POLLHUP);
+    char byte = 0;
+    const ssize_t n = ::read(client, &byte, 1);
+    EXPECT_TRUE(n == 0 || (n < 0 && errno == EIO)) << n << " " << std::strerror(errno);
+    camera.Stop();
+}
+
+TEST_F(PtyCameraTest, FaultsApplyWhileServing) {
+    PtyCamera camera(0);
+    client = simtest::OpenRawSerial(camera.SlavePath());
+    ASSERT_GE(client, 0);
+    FaultSet faults;
+    faults.nakFrames = 1;
+    faults.strayBytes = {0x06};
+    camera.SetFaults(faults);
+    EXPECT_EQ(Exchange("01FF810C000000", 1), "\x15");
+    EXPECT_TRUE(WriteAll(client, Frame("01FF810C000000")));
+    EXPECT_EQ(ReadBytes(client, 12), "\x06\x06" + Frame("000000"));
+    EXPECT_EQ(camera.Faults().nakFrames, 0);
+}
+
+TEST_F(PtyCameraTest, RefusesToReplaceAFileWithTheLink) {
+    const std::filesystem::path file = dir.Path() / "precious";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    EXPECT_THROW(PtyCamera(0, file.string()), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+
+    const std::filesystem::path stale = dir.Path() / "stale";
+    std::filesystem::create_symlink("/nonexistent", stale);
+    PtyCamera camera(0, stale.string());
+    EXPECT_EQ(std::filesystem::read_symlink(stale).string(), camera.SlavePath());
+}
+
+} // namespace
