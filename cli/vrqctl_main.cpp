@@ -6,18 +6,19 @@
 //
 // Exit status: 0 done, 1 the camera or a file failed (the reason is on
 // standard error), 2 the command line is wrong.
+#include "camera_model.h"
+#include "camera_unit.h"
+#include "pty_camera.h"
+#include "settings_file.h"
+#include "stderr_notifier.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "camera_model.h"
-#include "camera_unit.h"
-#include "settings_file.h"
-#include "simulated_camera.h"
-#include "stderr_notifier.h"
 
 namespace {
 
@@ -75,22 +76,28 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
+            if (i + 1 >= argc)
+                return std::nullopt;
             return std::string(argv[++i]);
         };
         if (arg == "--model" || arg == "--com" || arg == "--baud") {
             const auto text = value();
-            if (!text) return arg + " needs a value";
+            if (!text)
+                return arg + " needs a value";
             const int low = arg == "--com" ? 1 : 0;
             const int high = arg == "--model" ? kModelCount - 1 : (arg == "--com" ? 10 : 38400);
             const auto number = ParseInt(*text, low, high);
-            if (!number || (arg == "--baud" && *number != 9600 && *number != 19200 && *number != 38400)) {
+            if (!number ||
+                (arg == "--baud" && *number != 9600 && *number != 19200 && *number != 38400)) {
                 return "bad value for " + arg + ": " + *text;
             }
-            (arg == "--model" ? options.model : arg == "--com" ? options.port : options.baud) = *number;
+            (arg == "--model" ? options.model
+             : arg == "--com" ? options.port
+                              : options.baud) = *number;
         } else if (arg == "--library") {
             const auto text = value();
-            if (!text) return "--library needs a path";
+            if (!text)
+                return "--library needs a path";
             options.library = *text;
         } else if (arg == "--simulate") {
             options.simulate = true;
@@ -127,7 +134,8 @@ std::string IdentityText(int first, int count) {
         const int value = theCamera.GetValue(index, false);
         for (int shift : {0, 8}) {
             const char c = static_cast<char>((value >> shift) & 0xFF);
-            if (c == '\0') return text;
+            if (c == '\0')
+                return text;
             text.push_back(c);
         }
     }
@@ -138,12 +146,17 @@ int RunCommand(const std::vector<std::string>& command) {
     const std::string& verb = command[0];
     const auto arguments = command.size() - 1;
     const auto needs = [&](std::size_t count) {
-        return arguments == count ? 0 : UsageError(verb + " takes " + std::to_string(count) + " argument(s)");
+        return arguments == count
+                   ? 0
+                   : UsageError(verb + " takes " + std::to_string(count) + " argument(s)");
     };
     if (verb == "read-all" || verb == "identity" || verb == "write-all") {
-        if (int bad = needs(0)) return bad;
-        if (verb == "write-all") return theCamera.WriteAllParameters() < 0 ? 1 : 0;
-        if (theCamera.ReadAllParameters() < 0) return 1;
+        if (int bad = needs(0))
+            return bad;
+        if (verb == "write-all")
+            return theCamera.WriteAllParameters() < 0 ? 1 : 0;
+        if (theCamera.ReadAllParameters() < 0)
+            return 1;
         if (verb == "identity") {
             std::printf("vendor  %s\nmodel   %s\nserial  %s\nversion %s\n",
                         IdentityText(Param::VendorName, 8).c_str(),
@@ -153,20 +166,25 @@ int RunCommand(const std::vector<std::string>& command) {
             return 0;
         }
         for (int index = 0; index < kParamCount; ++index) {
-            if (theCamera.Entry(index).flags & kParamReadable) PrintParameter(index);
+            if (theCamera.Entry(index).flags & kParamReadable)
+                PrintParameter(index);
         }
         return 0;
     }
     if (verb == "read" || verb == "write") {
-        if (int bad = needs(verb == "read" ? 1 : 2)) return bad;
+        if (int bad = needs(verb == "read" ? 1 : 2))
+            return bad;
         const auto index = ParseInt(command[1], 0, kParamCount - 1);
-        if (!index) return UsageError("bad parameter index: " + command[1]);
+        if (!index)
+            return UsageError("bad parameter index: " + command[1]);
         if (verb == "read") {
             if (!(theCamera.Entry(*index).flags & kParamReadable)) {
-                std::fprintf(stderr, "vrqctl: parameter %d cannot be read from the camera\n", *index);
+                std::fprintf(stderr, "vrqctl: parameter %d cannot be read from the camera\n",
+                             *index);
                 return 1;
             }
-            if (theCamera.ReadParameter(*index) < 0) return 1;
+            if (theCamera.ReadParameter(*index) < 0)
+                return 1;
             PrintParameter(*index);
             return 0;
         }
@@ -180,13 +198,17 @@ int RunCommand(const std::vector<std::string>& command) {
         return theCamera.WriteParameter(*index, *value) < 0 ? 1 : 0;
     }
     if (verb == "save" || verb == "load") {
-        if (int bad = needs(1)) return bad;
+        if (int bad = needs(1))
+            return bad;
         std::string error;
         if (verb == "save") {
-            if (theCamera.ReadAllParameters() < 0) return 1;
+            if (theCamera.ReadAllParameters() < 0)
+                return 1;
             std::vector<std::int32_t> values;
-            for (int index = 0; index < kParamCount; ++index) values.push_back(theCamera.GetValue(index, true));
-            if (!SettingsFile::WriteFileAtomically(command[1], SettingsFile::Encode(values), error)) {
+            for (int index = 0; index < kParamCount; ++index)
+                values.push_back(theCamera.GetValue(index, true));
+            if (!SettingsFile::WriteFileAtomically(command[1], SettingsFile::Encode(values),
+                                                   error)) {
                 std::fprintf(stderr, "vrqctl: %s\n", error.c_str());
                 return 1;
             }
@@ -209,7 +231,8 @@ int RunCommand(const std::vector<std::string>& command) {
         return theCamera.WriteAllParameters() < 0 ? 1 : 0;
     }
     if (verb == "send" || verb == "query") {
-        if (int bad = needs(1)) return bad;
+        if (int bad = needs(1))
+            return bad;
         if (verb == "send") {
             if (theCamera.Send(command[1].c_str()) < 0) {
                 theCamera.ShowLastError();
@@ -244,18 +267,21 @@ int main(int argc, char** argv) {
 
     CameraModel = options.model;
     theCamera.BuildTable();
-    for (int index = 0; index < kParamCount; ++index) theCamera.ResetValue(index);
+    for (int index = 0; index < kParamCount; ++index)
+        theCamera.ResetValue(index);
 
-    std::unique_ptr<SimulatedCamera> simulator;
+    std::unique_ptr<PtyCamera> simulator;
     if (options.simulate) {
-        std::string error;
-        simulator = SimulatedCamera::Start(options.model, error);
-        if (!simulator) {
-            std::fprintf(stderr, "vrqctl: cannot start the camera simulator: %s\n", error.c_str());
+        try {
+            simulator = std::make_unique<PtyCamera>(options.model);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vrqctl: cannot start the camera simulator: %s\n", e.what());
             return 1;
         }
+        std::fprintf(stderr, "vrqctl: simulated %s on %s as COM1\n",
+                     ModelDisplayName(options.model).c_str(), simulator->SlavePath().c_str());
         options.port = 1;
-        setenv("VRQ_COM1", simulator->DevicePath().c_str(), 1);
+        setenv("VRQ_COM1", simulator->SlavePath().c_str(), 1);
     }
     const int opened = options.library ? theCamera.OpenLibraryLink(*options.library)
                                        : theCamera.OpenComLink(options.port, options.baud);

@@ -1,13 +1,12 @@
 #include "cl_serial_library.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
-
 #include "error_codes.h"
 #include "error_state.h"
 #include "monotonic_clock.h"
 #include "user_notifier.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
 
 namespace {
 
@@ -50,7 +49,9 @@ std::vector<std::string> SearchDirectories() {
 ClSerialLibrary::ClSerialLibrary(CErrorState& errors, MonotonicClock& clock)
     : m_errors(errors), m_clock(clock) {}
 
-ClSerialLibrary::~ClSerialLibrary() { CloseReference(); }
+ClSerialLibrary::~ClSerialLibrary() {
+    CloseReference();
+}
 
 std::vector<std::string> ClSerialLibrary::Candidates(const std::string& path) {
     std::vector<std::string> names{path};
@@ -101,8 +102,8 @@ int ClSerialLibrary::Open(const std::string& path) {
         }
     }
     if (!module) {
-        return m_errors.SetError(ErrPortOpen,
-                                 path.empty() ? "No Camera Link serial library was named." : reasons);
+        return m_errors.SetError(
+            ErrPortOpen, path.empty() ? "No Camera Link serial library was named." : reasons);
     }
     auto init = reinterpret_cast<ClSerialInitFn>(::dlsym(module, "clSerialInit"));
     auto read = reinterpret_cast<ClSerialReadFn>(::dlsym(module, "clSerialRead"));
@@ -120,8 +121,8 @@ int ClSerialLibrary::Open(const std::string& path) {
             }
         }
         ::dlclose(module);
-        return m_errors.SetError(ErrPortOpen, path + " is not a Camera Link serial library: it lacks " +
-                                                  missing + ".");
+        return m_errors.SetError(
+            ErrPortOpen, path + " is not a Camera Link serial library: it lacks " + missing + ".");
     }
     m_module = module;
     m_init = init;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "byte_channel.h"
 #include "cl_serial_api.h"
+
+#include <string>
+#include <vector>
 
 class CErrorState;
 class MonotonicClock;

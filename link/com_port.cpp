@@ -1,5 +1,11 @@
 #include "com_port.h"
 
+#include "error_codes.h"
+#include "error_state.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -7,13 +13,6 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <ctime>
-
-#include "error_codes.h"
-#include "error_state.h"
 
 namespace {
 
@@ -25,24 +24,37 @@ std::int64_t MonotonicMs() {
 
 speed_t SpeedOf(int baud) {
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return 0;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return 0;
     }
 }
 
 tcflag_t CharacterSize(int dataBits) {
     switch (dataBits) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    default: return CS8;
+    case 5:
+        return CS5;
+    case 6:
+        return CS6;
+    case 7:
+        return CS7;
+    default:
+        return CS8;
     }
 }
 
@@ -67,7 +79,9 @@ std::string OpenFailureReason(int error, const std::string& path) {
 
 ComPort::ComPort(CErrorState& errors) : m_errors(errors) {}
 
-ComPort::~ComPort() { Close(); }
+ComPort::~ComPort() {
+    Close();
+}
 
 int ComPort::Open(const std::string& path, int baud, int dataBits, int stopBitsCode,
                   int parityCode) {
@@ -128,8 +142,8 @@ int ComPort::ApplySettings() {
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
     const speed_t speed = SpeedOf(m_baud);
-    if (speed == 0 || ::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0 ||
-        ::tcsetattr(m_fd, TCSANOW, &settings) != 0) {
+    if (speed == 0 || ::cfsetispeed(&settings, speed) != 0 ||
+        ::cfsetospeed(&settings, speed) != 0 || ::tcsetattr(m_fd, TCSANOW, &settings) != 0) {
         return RecordLineErrors(ErrMode);
     }
     termios applied{};
@@ -203,11 +217,16 @@ int ComPort::RecordLineErrors(int fallbackCode) {
     const LineCounters now = ReadCounters();
     std::uint32_t flags = 0;
     if (now.valid && m_counters.valid) {
-        if (now.brk != m_counters.brk) flags |= LineError::kBreak;
-        if (now.frame != m_counters.frame) flags |= LineError::kFrame;
-        if (now.overrun != m_counters.overrun) flags |= LineError::kOverrun;
-        if (now.bufOverrun != m_counters.bufOverrun) flags |= LineError::kRxOver;
-        if (now.parity != m_counters.parity) flags |= LineError::kRxParity;
+        if (now.brk != m_counters.brk)
+            flags |= LineError::kBreak;
+        if (now.frame != m_counters.frame)
+            flags |= LineError::kFrame;
+        if (now.overrun != m_counters.overrun)
+            flags |= LineError::kOverrun;
+        if (now.bufOverrun != m_counters.bufOverrun)
+            flags |= LineError::kRxOver;
+        if (now.parity != m_counters.parity)
+            flags |= LineError::kRxParity;
     }
     m_counters = now;
     return m_errors.SetError(flags ? LineErrorCode(flags) : fallbackCode);
@@ -248,7 +267,8 @@ int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
             break;
         }
         pollfd wait{m_fd, POLLOUT, 0};
-        if (::poll(&wait, 1, static_cast<int>(remaining)) > 0 && (wait.revents & (POLLHUP | POLLERR))) {
+        if (::poll(&wait, 1, static_cast<int>(remaining)) > 0 &&
+            (wait.revents & (POLLHUP | POLLERR))) {
             HangUp();
             return 0;
         }
@@ -269,7 +289,8 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(count) * timeoutMs;
     int received = 0;
     for (;;) {
-        const ssize_t n = ::read(m_fd, buffer + received, static_cast<std::size_t>(count - received));
+        const ssize_t n =
+            ::read(m_fd, buffer + received, static_cast<std::size_t>(count - received));
         if (n > 0) {
             received += static_cast<int>(n);
             if (received == count) {
@@ -289,7 +310,8 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         }
         pollfd wait{m_fd, POLLIN, 0};
         const int ready = ::poll(&wait, 1, static_cast<int>(remaining));
-        if (ready > 0 && !(wait.revents & POLLIN) && (wait.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        if (ready > 0 && !(wait.revents & POLLIN) &&
+            (wait.revents & (POLLHUP | POLLERR | POLLNVAL))) {
             return HangUp();
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "byte_channel.h"
+
 #include <cstdint>
 #include <string>
-
-#include "byte_channel.h"
 
 class CErrorState;
 

@@ -1,6 +1,5 @@
 #include "error_codes.h"
 
-
 int ErrorStringId(int code) {
     if (code < 0 || code > kLastErrorCode) {
         code = ErrSoftware;
@@ -15,11 +14,11 @@ int LineErrorCode(std::uint32_t errors) {
         int code;
     };
     static constexpr Priority kOrder[] = {
-        {LineError::kMode, ErrMode},         {LineError::kBreak, ErrBreak},
-        {LineError::kFrame, ErrFraming},     {LineError::kIoe, ErrIo},
-        {LineError::kOverrun, ErrOverrun},   {LineError::kRxOver, ErrRxOver},
-        {LineError::kRxParity, ErrParity},   {LineError::kTxFull, ErrTxFull},
-        {LineError::kDns, ErrNotSelected},   {LineError::kPto, ErrParallelTimeout},
+        {LineError::kMode, ErrMode},       {LineError::kBreak, ErrBreak},
+        {LineError::kFrame, ErrFraming},   {LineError::kIoe, ErrIo},
+        {LineError::kOverrun, ErrOverrun}, {LineError::kRxOver, ErrRxOver},
+        {LineError::kRxParity, ErrParity}, {LineError::kTxFull, ErrTxFull},
+        {LineError::kDns, ErrNotSelected}, {LineError::kPto, ErrParallelTimeout},
         {LineError::kOop, ErrOutOfPaper},
     };
     for (const Priority& p : kOrder) {

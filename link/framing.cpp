@@ -1,11 +1,11 @@
 // The framed message protocol: ENQ/ACK handshake, STX text ETX checksum
 // frames, and the 10-byte reply that the PC accepts with ACK or rejects with NAK.
-#include <cstdio>
-#include <cstring>
-
 #include "error_codes.h"
 #include "monotonic_clock.h"
 #include "serial_link.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 

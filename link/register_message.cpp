@@ -1,9 +1,9 @@
 // Register messages: a 4-byte header (memory selector, 0xFF, area command,
 // address) and a 3-byte value, as 14 upper-case hexadecimal characters.
-#include <cstdio>
-
 #include "error_codes.h"
 #include "serial_link.h"
+
+#include <cstdio>
 
 namespace {
 

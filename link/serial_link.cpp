@@ -14,9 +14,13 @@ CSerialLink::CSerialLink()
     : m_comPort(std::make_unique<ComPort>(*this)),
       m_library(std::make_unique<ClSerialLibrary>(*this, SystemClock())), m_clock(&SystemClock()) {}
 
-CSerialLink::~CSerialLink() { Close(); }
+CSerialLink::~CSerialLink() {
+    Close();
+}
 
-void CSerialLink::SetClock(MonotonicClock* clock) { m_clock = clock ? clock : &SystemClock(); }
+void CSerialLink::SetClock(MonotonicClock* clock) {
+    m_clock = clock ? clock : &SystemClock();
+}
 
 int CSerialLink::OpenPort(int port, int baud, int dataBits, int stopBitsCode, int parityCode) {
     Close();
@@ -31,7 +35,9 @@ int CSerialLink::OpenPort(int port, int baud, int dataBits, int stopBitsCode, in
     return 0;
 }
 
-int CSerialLink::OpenComPort(int port, int baud) { return OpenPort(port, baud, 8, 0, 0); }
+int CSerialLink::OpenComPort(int port, int baud) {
+    return OpenPort(port, baud, 8, 0, 0);
+}
 
 int CSerialLink::OpenLibrary(const std::string& path) {
     return m_library->Open(path) < 0 ? SetError(ErrSoftware) : 0;
@@ -43,9 +49,13 @@ int CSerialLink::Close() {
     return 0;
 }
 
-bool CSerialLink::IsPortOpen() const { return m_comPort->IsOpen(); }
+bool CSerialLink::IsPortOpen() const {
+    return m_comPort->IsOpen();
+}
 
-std::string CSerialLink::PortDevicePath() const { return m_comPort->DevicePath(); }
+std::string CSerialLink::PortDevicePath() const {
+    return m_comPort->DevicePath();
+}
 
 ByteChannel& CSerialLink::ActiveChannel() {
     if (m_attachedChannel) {
@@ -65,4 +75,6 @@ int CSerialLink::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     return ActiveChannel().Read(buffer, count, timeoutMs);
 }
 
-int CSerialLink::Purge(int flags) { return ActiveChannel().Purge(flags); }
+int CSerialLink::Purge(int flags) {
+    return ActiveChannel().Purge(flags);
+}

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "byte_channel.h"
+#include "error_state.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "byte_channel.h"
-#include "error_state.h"
 
 class ComPort;
 class ClSerialLibrary;
@@ -70,10 +70,10 @@ public:
     static char* BuildRegisterMessage(char* text, int memory, int fixedByte, int command,
                                       int address, int minimum, int maximum, int value);
     static int OrderValueBytes(int command, int minimum, int maximum, int value);
-    int WriteRegister(int memory, int fixedByte, int command, int address, int minimum,
-                      int maximum, int value);
-    int ReadRegister(int memory, int fixedByte, int command, int address, int minimum,
-                     int maximum, int& value);
+    int WriteRegister(int memory, int fixedByte, int command, int address, int minimum, int maximum,
+                      int value);
+    int ReadRegister(int memory, int fixedByte, int command, int address, int minimum, int maximum,
+                     int& value);
 
 private:
     ByteChannel& ActiveChannel();

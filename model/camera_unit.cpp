@@ -29,7 +29,9 @@ void CCameraUnit::ShowProgress(int index, int textId) const {
     notifier.SetStatusText(FormatString(textId, name));
 }
 
-int CCameraUnit::OpenComLink(int port, int baud) { return ShownOnFailure(OpenComPort(port, baud)); }
+int CCameraUnit::OpenComLink(int port, int baud) {
+    return ShownOnFailure(OpenComPort(port, baud));
+}
 
 int CCameraUnit::OpenLibraryLink(const std::string& path) {
     return ShownOnFailure(OpenLibrary(path));
@@ -45,9 +47,13 @@ int CCameraUnit::ReadParameter(int index) {
     return ShownOnFailure(DoReadParameter(index));
 }
 
-int CCameraUnit::WriteAllParameters() { return ShownOnFailure(DoWriteAll()); }
+int CCameraUnit::WriteAllParameters() {
+    return ShownOnFailure(DoWriteAll());
+}
 
-int CCameraUnit::ReadAllParameters() { return ShownOnFailure(DoReadAll()); }
+int CCameraUnit::ReadAllParameters() {
+    return ShownOnFailure(DoReadAll());
+}
 
 int CCameraUnit::DoWriteParameter(int index, int value) {
     const ParamEntry& row = Entry(index);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "param_values.h"
 #include "serial_link.h"
+
+#include <string>
 
 // The application's one model of the connected camera: the parameter table
 // and values joined with the serial link over one error state.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "error_state.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "error_state.h"
 
 using ParamConversion = std::int32_t (*)(std::int32_t);
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "param_table.h"
+
 #include <array>
 #include <cstdint>
-
-#include "param_table.h"
 
 // The current value of every parameter.
 class CParamValues : public CParamTable {

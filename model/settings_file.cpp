@@ -1,12 +1,11 @@
 #include "settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace SettingsFile {
 
@@ -121,8 +120,8 @@ Contents Decode(const std::uint8_t* data, std::size_t size) {
         text.push_back(c < 0x100 ? static_cast<char>(c) : '?');
     }
     if (text != kMagic) {
-        return Contents{Status::WrongType, {}, "The file does not begin with \"" +
-                                                   std::string(kMagic) + "\"."};
+        return Contents{
+            Status::WrongType, {}, "The file does not begin with \"" + std::string(kMagic) + "\"."};
     }
     std::vector<std::int32_t> values;
     values.reserve(kParamCount);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "param_table.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "param_table.h"
 
 // The settings file: the length-prefixed text "VR-H57 Data Version1.00" and
 // the 129 parameter values as little-endian 32-bit integers, 540 bytes.

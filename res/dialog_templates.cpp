@@ -2,13 +2,20 @@
 
 const DialogTemplate* FindDialogTemplate(int id, TemplateLanguage language) {
     switch (id) {
-    case 100: return &AboutTemplate();
-    case 132: return &CommSelectTemplate();
-    case 133: return &SerialPortTemplate();
-    case 135: return &ManualCommandTemplate();
-    case 138: return &CommandMenuTemplate(language);
-    case 144: return &PanelTemplate();
-    default: return nullptr;
+    case 100:
+        return &AboutTemplate();
+    case 132:
+        return &CommSelectTemplate();
+    case 133:
+        return &SerialPortTemplate();
+    case 135:
+        return &ManualCommandTemplate();
+    case 138:
+        return &CommandMenuTemplate(language);
+    case 144:
+        return &PanelTemplate();
+    default:
+        return nullptr;
     }
 }
 

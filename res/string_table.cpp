@@ -14,8 +14,8 @@ struct StringEntry {
 // Each layer keeps its texts in a file of its own; together they form one
 // table, sorted once by id at first use.
 constexpr StringEntry kEntries[] = {
-#include "strings_core.inc"
 #include "strings_app.inc"
+#include "strings_core.inc"
 #include "strings_panel.inc"
 #include "strings_service.inc"
 };

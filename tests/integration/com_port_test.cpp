@@ -1,15 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
+#include "error_codes.h"
+#include "pty_pair.h"
+#include "serial_link.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <thread>
-
-#include "error_codes.h"
-#include "pty_pair.h"
-#include "serial_link.h"
+#include <unistd.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "error_codes.h"
 #include "error_state.h"
 #include "recording_notifier.h"
 #include "string_table.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -74,9 +74,9 @@ TEST(ErrorState, ShowLastErrorBeforeAnyFailure) {
 
 TEST(LineErrorCode, FirstMatchingFlagByPriority) {
     const std::pair<std::uint32_t, int> cases[] = {
-        {0x0018, 9},  {0x9000, 12}, {0, 5},      {0x0020, 5},  {0x0008, 10}, {0x0400, 11},
-        {0x0402, 11}, {0x0002, 13}, {0x0001, 14}, {0x0004, 15}, {0x0100, 16}, {0x0800, 17},
-        {0x0200, 18}, {0x1000, 19}, {0x1001, 14},
+        {0x0018, 9},  {0x9000, 12}, {0, 5},       {0x0020, 5},  {0x0008, 10},
+        {0x0400, 11}, {0x0402, 11}, {0x0002, 13}, {0x0001, 14}, {0x0004, 15},
+        {0x0100, 16}, {0x0800, 17}, {0x0200, 18}, {0x1000, 19}, {0x1001, 14},
     };
     for (const auto& [flags, code] : cases) {
         EXPECT_EQ(LineErrorCode(flags), code) << std::hex << flags;

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "frames.h"
 #include "scripted_channel.h"
 #include "serial_link.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -27,12 +26,14 @@ protected:
     // The byte strings written, one per write call.
     std::vector<std::string> Writes() const {
         std::vector<std::string> all;
-        for (const auto& w : channel.writes) all.push_back(w.bytes);
+        for (const auto& w : channel.writes)
+            all.push_back(w.bytes);
         return all;
     }
     std::vector<int> ReadTimeouts() const {
         std::vector<int> all;
-        for (const auto& r : channel.reads) all.push_back(r.timeoutMs);
+        for (const auto& r : channel.reads)
+            all.push_back(r.timeoutMs);
         return all;
     }
 
@@ -50,7 +51,8 @@ TEST_F(Framing, SilentCameraFailsAfterFourEnquiries) {
     EXPECT_EQ(Writes(), Strings(4, kEnq));
     EXPECT_EQ(ReadTimeouts(), Ints(4, 1000));
     EXPECT_EQ(clock.now, 4000);
-    for (const auto& w : channel.writes) EXPECT_EQ(w.timeoutMs, 1000);
+    for (const auto& w : channel.writes)
+        EXPECT_EQ(w.timeoutMs, 1000);
 }
 
 TEST_F(Framing, AckAfterTheSecondEnquiry) {
@@ -94,7 +96,8 @@ TEST_F(Framing, MessageLengthLimit) {
 TEST_F(Framing, EmptyMessageIsLegal) {
     channel.Script({{kAck}, {kAck}});
     EXPECT_EQ(link.Send(""), 0);
-    EXPECT_EQ(Writes(), (Strings{kEnq, std::string("\x02\x03" "FA")}));
+    EXPECT_EQ(Writes(), (Strings{kEnq, std::string("\x02\x03"
+                                                   "FA")}));
 }
 
 TEST_F(Framing, ReadExchangeAndItsTimeouts) {
@@ -116,8 +119,8 @@ TEST_F(Framing, CorruptedReplyIsNakedAndAwaitedAgain) {
 
 TEST_F(Framing, FourRejectedRepliesThenTheMessageIsSentAgain) {
     const std::string bad = frames::CorruptReply("01CE00");
-    channel.Script({{kAck}, {kAck + bad}, {bad}, {bad}, {bad}, {""},
-                    {kAck}, {kAck + Reply("01CE00")}});
+    channel.Script(
+        {{kAck}, {kAck + bad}, {bad}, {bad}, {bad}, {""}, {kAck}, {kAck + Reply("01CE00")}});
     EXPECT_EQ(link.SendReceive(kReadGain, reply), 6);
     const std::string frame = Frame(kReadGain);
     EXPECT_EQ(Writes(), (Strings{kEnq, frame, kNak, kNak, kNak, kNak, kEnq, frame, kAck}));
@@ -125,7 +128,8 @@ TEST_F(Framing, FourRejectedRepliesThenTheMessageIsSentAgain) {
 }
 
 TEST_F(Framing, RepliesThatNeverComeGiveTheTimeoutAfterFourAttempts) {
-    for (int i = 0; i < 4; ++i) channel.Script({{kAck}, {kAck}});
+    for (int i = 0; i < 4; ++i)
+        channel.Script({{kAck}, {kAck}});
     EXPECT_EQ(link.SendReceive(kReadGain, reply), -5);
     EXPECT_EQ(channel.writes.size(), 8u);
     EXPECT_EQ(clock.now, 4 * (4000)) << "only the reply waits take time";
@@ -139,7 +143,8 @@ TEST_F(Framing, StrayBytesBeforeTheReplyAreSkipped) {
 
 TEST_F(Framing, NoiseCannotKeepTheReplyWaitAlive) {
     channel.Script({{kAck}, {kAck}});
-    for (int t = 100; t <= 60000; t += 100) channel.Arrive("x", t);
+    for (int t = 100; t <= 60000; t += 100)
+        channel.Arrive("x", t);
     EXPECT_LT(link.SendReceive(kReadGain, reply), 0);
     // The wait for STX gave up 4000 ms after it began although bytes kept
     // coming: the next message attempt's ENQ went out by then.
@@ -168,7 +173,9 @@ TEST(Checksum, WorkedExamples) {
     EXPECT_EQ(CSerialLink::Checksum(reinterpret_cast<const std::uint8_t*>(message.data()),
                                     static_cast<int>(message.size())),
               0x11);
-    const std::string reply = "\x02" "01CE00" "\x03";
+    const std::string reply = "\x02"
+                              "01CE00"
+                              "\x03";
     EXPECT_EQ(CSerialLink::Checksum(reinterpret_cast<const std::uint8_t*>(reply.data()), 8), 0xB1);
 }
 

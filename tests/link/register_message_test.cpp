@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "frames.h"
 #include "scripted_channel.h"
 #include "serial_link.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,7 +12,7 @@ using frames::Reply;
 struct RegisterCase {
     const char* what;
     int command, address, minimum, maximum, value;
-    const char* message; // the text sent
+    const char* message;   // the text sent
     const char* replyData; // for reads: the camera's data; nullptr for writes
     int readBack;          // for reads: the value that results
 };
@@ -29,11 +29,13 @@ TEST_P(RegisterMessages, OnTheWire) {
     if (c.replyData) {
         channel.Script({{kAck}, {kAck + Reply(c.replyData)}});
         int value = -1;
-        ASSERT_EQ(link.ReadRegister(0x01, 0xFF, c.command, c.address, c.minimum, c.maximum, value), 0);
+        ASSERT_EQ(link.ReadRegister(0x01, 0xFF, c.command, c.address, c.minimum, c.maximum, value),
+                  0);
         EXPECT_EQ(value, c.readBack);
     } else {
         channel.Script({{kAck}, {kAck}});
-        ASSERT_EQ(link.WriteRegister(0x01, 0xFF, c.command, c.address, c.minimum, c.maximum, c.value), 0);
+        ASSERT_EQ(
+            link.WriteRegister(0x01, 0xFF, c.command, c.address, c.minimum, c.maximum, c.value), 0);
     }
     ASSERT_GE(channel.writes.size(), 2u);
     EXPECT_EQ(channel.writes[1].bytes, frames::Frame(c.message));
@@ -51,22 +53,27 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterCase{"ten bit range", 0x01, 0x1C, 0, 1023, 1023, "01FF011C03FF00", nullptr, 0},
         RegisterCase{"ten bit read", 0x81, 0x1C, 0, 1023, 0, "01FF811C000000", "03FF00", 1023},
         RegisterCase{"sixteen bit", 0x01, 0x60, 0, 65535, 0x1234, "01FF0160123400", nullptr, 0},
-        RegisterCase{"info never reorders", 0x10, 0x01, 0, 65535, 0x1234, "01FF1001341200", nullptr, 0},
+        RegisterCase{"info never reorders", 0x10, 0x01, 0, 65535, 0x1234, "01FF1001341200", nullptr,
+                     0},
         RegisterCase{"info read", 0x90, 0x01, 0, 65535, 0, "01FF9001000000", "341200", 0x1234},
         RegisterCase{"lower-case data", 0x81, 0x0C, 0, 462, 0, "01FF810C000000", "01ce00", 462},
         RegisterCase{"minus one, one byte", 0x01, 0x06, 0, 1, -1, "01FF0106FF0000", nullptr, 0},
         RegisterCase{"minus one, two bytes", 0x01, 0x0C, 0, 462, -1, "01FF010CFFFF00", nullptr, 0},
-        RegisterCase{"three byte range", 0x01, 0x30, 0, 0x10000, 0x123456, "01FF0130123456", nullptr, 0}),
+        RegisterCase{"three byte range", 0x01, 0x30, 0, 0x10000, 0x123456, "01FF0130123456",
+                     nullptr, 0}),
     [](const testing::TestParamInfo<RegisterCase>& info) {
         std::string name = info.param.what;
-        for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return name;
     });
 
 TEST(OrderValueBytes, TwiceGivesTheValueBackWithinItsWidth) {
     for (int value : {0, 1, 0x12, 0x1234, 0x123456, 0x7FFFFFFF}) {
-        for (auto [minimum, maximum, mask] : {std::tuple{0, 255, 0x7FFFFFFF}, std::tuple{0, 1023, 0xFFFF},
-                                              std::tuple{1, 0x10000, 0xFFFFFF}}) {
+        for (auto [minimum, maximum, mask] :
+             {std::tuple{0, 255, 0x7FFFFFFF}, std::tuple{0, 1023, 0xFFFF},
+              std::tuple{1, 0x10000, 0xFFFFFF}}) {
             const int once = CSerialLink::OrderValueBytes(0x01, minimum, maximum, value);
             EXPECT_EQ(CSerialLink::OrderValueBytes(0x81, minimum, maximum, once), value & mask);
         }

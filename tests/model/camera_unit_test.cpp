@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "frames.h"
 #include "recording_notifier.h"
 #include "scripted_channel.h"
+
+#include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -19,9 +18,12 @@ using frames::kEnq;
 class FakeCamera {
 public:
     std::string Answer(const std::string& written) {
-        if (silent) return "";
-        if (written == kEnq) return kAck;
-        if (written.empty() || written[0] != '\x02') return "";
+        if (silent)
+            return "";
+        if (written == kEnq)
+            return kAck;
+        if (written.empty() || written[0] != '\x02')
+            return "";
         const std::string text = written.substr(1, written.size() - 4);
         messages.push_back(text);
         if (framesLeft == 0) {
@@ -30,7 +32,8 @@ public:
         }
         --framesLeft;
         const bool read = text.size() == 14 && (std::stoi(text.substr(4, 2), nullptr, 16) & 0x80);
-        if (!read) return kAck;
+        if (!read)
+            return kAck;
         const auto found = replies.find(text.substr(4, 4));
         return kAck + frames::Reply(found == replies.end() ? "000000" : found->second);
     }
@@ -50,7 +53,8 @@ protected:
         CameraModel = model;
         unit.BuildTable();
         CameraModel = saved;
-        for (int i = 0; i < kParamCount; ++i) unit.ResetValue(i);
+        for (int i = 0; i < kParamCount; ++i)
+            unit.ResetValue(i);
         unit.AttachChannel(&channel);
         unit.SetClock(&clock);
         channel.SetResponder([this](const std::string& w) { return camera.Answer(w); });
@@ -92,7 +96,8 @@ TEST_F(CameraUnit, FailedWriteKeepsTheValueAndShowsOneError) {
     EXPECT_EQ(unit.WriteParameter(Param::Gain, 100), -5);
     EXPECT_EQ(unit.GetValue(Param::Gain, false), 0);
     EXPECT_EQ(notifier.errors,
-              std::vector<std::string>{"ERROR - Communication time out detected.\nCheck the connection."});
+              std::vector<std::string>{
+                  "ERROR - Communication time out detected.\nCheck the connection."});
 }
 
 TEST_F(CameraUnit, ReadParameterConvertsTheReply) {
@@ -104,12 +109,14 @@ TEST_F(CameraUnit, ReadParameterConvertsTheReply) {
 }
 
 TEST_F(CameraUnit, ReadAllStopsAtTheFirstFailingRow) {
-    for (const char* key : {"8106", "8108", "8104", "810F", "8110"}) camera.replies[key] = "010000";
+    for (const char* key : {"8106", "8108", "8104", "810F", "8110"})
+        camera.replies[key] = "010000";
     camera.replies["8102"] = "000000"; // row 5, never answered
     camera.framesLeft = 5;             // rows 0 to 4 are answered, then silence
     EXPECT_EQ(unit.ReadAllParameters(), -5);
     EXPECT_EQ(notifier.errors.size(), 1u);
-    for (int row = 0; row <= 4; ++row) EXPECT_EQ(unit.GetValue(row, false), 1) << row;
+    for (int row = 0; row <= 4; ++row)
+        EXPECT_EQ(unit.GetValue(row, false), 1) << row;
     EXPECT_EQ(unit.GetValue(Param::HdReset, false), 1) << "row 5 keeps its default";
     EXPECT_EQ(unit.GetValue(Param::DataBit, false), 1);
     EXPECT_TRUE(notifier.statusTexts.empty()) << "whole-camera operations show no progress";
@@ -132,7 +139,8 @@ TEST_F(CameraUnit, WriteAllOnModelZeroSkipsRow17AndTheIdentity) {
     EXPECT_EQ(camera.messages[16], "01FF0119050000");
     EXPECT_EQ(camera.messages[17], "01FF010A070000");
     EXPECT_EQ(camera.messages.back(), "01FF012004D400");
-    for (const std::string& m : camera.messages) EXPECT_NE(m.substr(4, 2), "10") << m;
+    for (const std::string& m : camera.messages)
+        EXPECT_NE(m.substr(4, 2), "10") << m;
 }
 
 TEST_F(CameraUnit, WriteAllOnModelFourSendsRow17) {
@@ -155,7 +163,8 @@ TEST(CameraUnitOpen, UnloadableLibrary) {
     RecordingNotifier notifier;
     CCameraUnit unit;
     EXPECT_EQ(unit.OpenLibraryLink("/nonexistent/clsernone.dll"), -4);
-    EXPECT_EQ(notifier.errors, std::vector<std::string>{"ERROR - Can not open communciation port."});
+    EXPECT_EQ(notifier.errors,
+              std::vector<std::string>{"ERROR - Can not open communciation port."});
     EXPECT_FALSE(notifier.details.front().empty()) << "the loader's reason goes with the error";
 }
 
@@ -165,7 +174,8 @@ TEST(CameraUnitOpen, PortNumberOutOfRange) {
     EXPECT_EQ(unit.OpenComLink(11, 9600), -2);
     EXPECT_EQ(unit.PortNumber(), 0);
     EXPECT_FALSE(unit.IsPortOpen());
-    EXPECT_EQ(notifier.errors, std::vector<std::string>{"ERROR - Communication port number invalid."});
+    EXPECT_EQ(notifier.errors,
+              std::vector<std::string>{"ERROR - Communication port number invalid."});
 }
 
 } // namespace

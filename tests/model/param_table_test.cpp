@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "camera_model.h"
 #include "param_values.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -11,7 +11,8 @@ CParamValues TableFor(int model) {
     CameraModel = model;
     CParamValues values;
     values.BuildTable();
-    for (int i = 0; i < kParamCount; ++i) values.ResetValue(i);
+    for (int i = 0; i < kParamCount; ++i)
+        values.ResetValue(i);
     CameraModel = saved;
     return values;
 }
@@ -85,14 +86,22 @@ TEST(ParamTable, BaseRows) {
         int index, flags, read, write, address, def, min, max, nameId;
     };
     const Expected rows[] = {
-        {0, 3, 0x81, 0x01, 0x06, 1, 0, 1, 62200},     {1, 3, 0x81, 0x01, 0x08, 0, 0, 255, 62201},
-        {2, 3, 0x81, 0x01, 0x04, 0, 0, 4, 62202},     {4, 3, 0x81, 0x01, 0x10, 0, 0, 1, 62204},
-        {11, 3, 0x81, 0x01, 0x1C, 0, 0, 1023, 62242}, {16, 3, 0x81, 0x01, 0x19, 5, 0, 26, 62212},
-        {18, 3, 0x81, 0x01, 0x0A, 7, 0, 15, 62216},   {23, 3, 0x81, 0x01, 0x00, 0, 0, 1, 62243},
-        {27, 2, 0x90, 0x10, 0x00, 0, 0, 65535, 62251}, {34, 2, 0x90, 0x10, 0x07, 0, 0, 65535, 62251},
-        {35, 2, 0x90, 0x10, 0x08, 0, 0, 65535, 62248}, {46, 2, 0x90, 0x10, 0x13, 0, 0, 65535, 62249},
-        {48, 2, 0x90, 0x10, 0x15, 0, 0, 65535, 62252}, {49, 2, 0x81, 0x01, 0x60, 0, 0, 65535, 62250},
-        {60, 0, 0, 0, 0, 0, 0, 0, 0},                  {128, 0, 0, 0, 0, 0, 0, 0, 62231},
+        {0, 3, 0x81, 0x01, 0x06, 1, 0, 1, 62200},
+        {1, 3, 0x81, 0x01, 0x08, 0, 0, 255, 62201},
+        {2, 3, 0x81, 0x01, 0x04, 0, 0, 4, 62202},
+        {4, 3, 0x81, 0x01, 0x10, 0, 0, 1, 62204},
+        {11, 3, 0x81, 0x01, 0x1C, 0, 0, 1023, 62242},
+        {16, 3, 0x81, 0x01, 0x19, 5, 0, 26, 62212},
+        {18, 3, 0x81, 0x01, 0x0A, 7, 0, 15, 62216},
+        {23, 3, 0x81, 0x01, 0x00, 0, 0, 1, 62243},
+        {27, 2, 0x90, 0x10, 0x00, 0, 0, 65535, 62251},
+        {34, 2, 0x90, 0x10, 0x07, 0, 0, 65535, 62251},
+        {35, 2, 0x90, 0x10, 0x08, 0, 0, 65535, 62248},
+        {46, 2, 0x90, 0x10, 0x13, 0, 0, 65535, 62249},
+        {48, 2, 0x90, 0x10, 0x15, 0, 0, 65535, 62252},
+        {49, 2, 0x81, 0x01, 0x60, 0, 0, 65535, 62250},
+        {60, 0, 0, 0, 0, 0, 0, 0, 0},
+        {128, 0, 0, 0, 0, 0, 0, 0, 62231},
     };
     for (const Expected& e : rows) {
         const ParamEntry& r = t.Entry(e.index);
@@ -143,7 +152,8 @@ TEST(ParamValues, SetValueReportsAChange) {
 
 TEST(ParamValues, StartAtZeroBeforeTheTableIsBuilt) {
     CParamValues values;
-    for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(values.GetValue(i, false), 0) << i;
+    for (int i = 0; i < kParamCount; ++i)
+        EXPECT_EQ(values.GetValue(i, false), 0) << i;
 }
 
 TEST(CameraModel, DisplayNames) {

@@ -1,14 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "settings_file.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <numeric>
-
-#include "settings_file.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,23 +89,29 @@ INSTANTIATE_TEST_SUITE_P(
         LengthForm{"one byte", Prefixed({23}, kMagic, ValueBytes()), SettingsFile::Status::Ok},
         LengthForm{"sixteen bit", Prefixed({0xFF, 23, 0}, kMagic, ValueBytes()),
                    SettingsFile::Status::Ok},
-        LengthForm{"thirty-two bit", Prefixed({0xFF, 0xFF, 0xFF, 23, 0, 0, 0}, kMagic, ValueBytes()),
+        LengthForm{"thirty-two bit",
+                   Prefixed({0xFF, 0xFF, 0xFF, 23, 0, 0, 0}, kMagic, ValueBytes()),
                    SettingsFile::Status::Ok},
         LengthForm{"utf-16", Prefixed({0xFF, 0xFE, 0xFF, 23}, Utf16(kMagic), ValueBytes()),
                    SettingsFile::Status::Ok},
         LengthForm{"wrong case", Prefixed({23}, "VR-H57 DATA Version1.00", ValueBytes()),
                    SettingsFile::Status::WrongType},
-        LengthForm{"other text", Prefixed({5}, "Hello", ValueBytes()), SettingsFile::Status::WrongType},
+        LengthForm{"other text", Prefixed({5}, "Hello", ValueBytes()),
+                   SettingsFile::Status::WrongType},
         LengthForm{"empty text", Prefixed({0}, "", ValueBytes()), SettingsFile::Status::WrongType},
         LengthForm{"absurd length", Prefixed({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, kMagic),
                    SettingsFile::Status::Truncated},
-        LengthForm{"absurd utf-16 length", Prefixed({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""),
+        LengthForm{"absurd utf-16 length",
+                   Prefixed({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""),
                    SettingsFile::Status::Truncated},
         LengthForm{"ends in the length", Bytes{0xFF, 23}, SettingsFile::Status::Truncated},
-        LengthForm{"ends in the text", Prefixed({23}, "VR-H57 Data"), SettingsFile::Status::Truncated}),
+        LengthForm{"ends in the text", Prefixed({23}, "VR-H57 Data"),
+                   SettingsFile::Status::Truncated}),
     [](const testing::TestParamInfo<LengthForm>& info) {
         std::string name = info.param.what;
-        for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return name;
     });
 
@@ -152,7 +156,8 @@ TEST_F(SettingsFileOnDisk, FailedSaveLeavesThePreviousFile) {
     if (geteuid() == 0) {
         // root ignores directory permissions: make the save fail by naming a folder.
         std::filesystem::create_directory(folder / "dir.H57");
-        EXPECT_FALSE(SettingsFile::WriteFileAtomically((folder / "dir.H57").string(), Bytes{1}, error));
+        EXPECT_FALSE(
+            SettingsFile::WriteFileAtomically((folder / "dir.H57").string(), Bytes{1}, error));
     } else {
         chmod(folder.c_str(), 0500);
         EXPECT_FALSE(SettingsFile::WriteFileAtomically(path, Bytes{1}, error));

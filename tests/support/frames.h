@@ -13,7 +13,8 @@ inline const std::string kNak = "\x15";
 
 inline std::string ChecksumDigits(const std::string& bytes, bool upper = true) {
     unsigned sum = 0;
-    for (unsigned char c : bytes) sum += c;
+    for (unsigned char c : bytes)
+        sum += c;
     char digits[3];
     std::snprintf(digits, sizeof digits, upper ? "%02X" : "%02x", ~sum & 0xFFu);
     return digits;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "user_notifier.h"
+
 #include <string>
 #include <vector>
-
-#include "user_notifier.h"
 
 // Records what the core shows, and installs itself for its lifetime.
 class RecordingNotifier final : public UserNotifier {

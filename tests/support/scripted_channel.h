@@ -1,16 +1,16 @@
 #pragma once
 
+#include "byte_channel.h"
+#include "error_codes.h"
+#include "error_state.h"
+#include "monotonic_clock.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "byte_channel.h"
-#include "error_codes.h"
-#include "error_state.h"
-#include "monotonic_clock.h"
 
 // A clock the tests move by hand.
 class VirtualClock final : public MonotonicClock {
@@ -27,7 +27,7 @@ public:
 class ScriptedChannel final : public ByteChannel {
 public:
     struct Response {
-        std::string bytes;      // what the camera sends back ("" = silence)
+        std::string bytes; // what the camera sends back ("" = silence)
         std::int64_t delayMs = 0;
     };
     struct Call {
@@ -41,7 +41,8 @@ public:
 
     // Responses to the coming writes, in order; writes beyond the script get silence.
     void Script(std::vector<Response> responses) {
-        for (auto& r : responses) m_script.push_back(std::move(r));
+        for (auto& r : responses)
+            m_script.push_back(std::move(r));
     }
     // Answers writes once the script is used up (an empty answer is silence).
     void SetResponder(std::function<std::string(const std::string& written)> responder) {
@@ -52,20 +53,23 @@ public:
     void Arrive(std::string bytes, std::int64_t delayMs = 0) {
         const std::int64_t at = m_clock.now + delayMs;
         auto place = m_pending.end();
-        while (place != m_pending.begin() && std::prev(place)->at > at) --place;
+        while (place != m_pending.begin() && std::prev(place)->at > at)
+            --place;
         m_pending.insert(place, {at, std::move(bytes)});
     }
 
     int Write(const std::uint8_t* bytes, int count, int timeoutMs) override {
-        writes.push_back(
-            {std::string(reinterpret_cast<const char*>(bytes), count), count, timeoutMs, m_clock.now});
+        writes.push_back({std::string(reinterpret_cast<const char*>(bytes), count), count,
+                          timeoutMs, m_clock.now});
         if (!m_script.empty()) {
             Response r = std::move(m_script.front());
             m_script.pop_front();
-            if (!r.bytes.empty()) Arrive(std::move(r.bytes), r.delayMs);
+            if (!r.bytes.empty())
+                Arrive(std::move(r.bytes), r.delayMs);
         } else if (m_responder) {
             std::string answer = m_responder(writes.back().bytes);
-            if (!answer.empty()) Arrive(std::move(answer));
+            if (!answer.empty())
+                Arrive(std::move(answer));
         }
         return count;
     }
@@ -80,10 +84,12 @@ public:
                 return m_errors.SetError(ErrTimeout);
             }
             Pending& p = m_pending.front();
-            if (p.at > m_clock.now) m_clock.now = p.at;
+            if (p.at > m_clock.now)
+                m_clock.now = p.at;
             buffer[got++] = static_cast<std::uint8_t>(p.bytes.front());
             p.bytes.erase(0, 1);
-            if (p.bytes.empty()) m_pending.pop_front();
+            if (p.bytes.empty())
+                m_pending.pop_front();
         }
         return count;
     }
@@ -92,7 +98,8 @@ public:
         purges.push_back(flags);
         if (flags & kPurgeRxClear) {
             // Only what has already arrived is discarded.
-            while (!m_pending.empty() && m_pending.front().at <= m_clock.now) m_pending.pop_front();
+            while (!m_pending.empty() && m_pending.front().at <= m_clock.now)
+                m_pending.pop_front();
         }
         return 0;
     }
@@ -100,7 +107,8 @@ public:
     // All bytes written, concatenated.
     std::string Written() const {
         std::string all;
-        for (const Call& w : writes) all += w.bytes;
+        for (const Call& w : writes)
+            all += w.bytes;
         return all;
     }
 

@@ -1,0 +1,151 @@
+// Measures `vrqctl read-all` against `vrq-camsim --pace`, which paces every byte
+// as a real serial line at the chosen baud rate would. Prints, per baud rate:
+// the wall time, the wire-time lower bound (every byte of every exchange at
+// 10 bits per byte), their ratio, and the CPU time vrqctl used.
+//
+//   read_all_bench VRQCTL VRQ-CAMSIM [BAUD...]     (default: 9600 38400)
+//
+// Targets: ratio at most 1.05, CPU time at most 2 % of the wall time. The exit
+// status is 1 when a target is missed, 2 when the run itself failed.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Bytes on the wire for one exchange: ENQ, ACK, the 18-byte frame of a
+// 14-character register message, ACK; a read adds the 10-byte reply and the
+// PC's ACK.
+constexpr int kWriteExchangeBytes = 1 + 1 + 18 + 1;
+constexpr int kReadExchangeBytes = kWriteExchangeBytes + 10 + 1;
+
+struct Child {
+    pid_t pid = -1;
+    FILE* output = nullptr;
+};
+
+Child Spawn(const std::vector<std::string>& argv, bool captureOutput) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (captureOutput) {
+        if (pipe(pipeFds) != 0)
+            return {};
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    Child child;
+    if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        child.pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (captureOutput) {
+        close(pipeFds[1]);
+        child.output = fdopen(pipeFds[0], "r");
+    }
+    return child;
+}
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+}
+
+struct Result {
+    bool ok = false;
+    double wall = 0, wire = 0, cpu = 0;
+    int exchanges = 0;
+};
+
+Result Measure(const std::string& vrqctl, const std::string& camsim, int baud) {
+    Result result;
+    const std::string folder = "/tmp/vrq-bench-" + std::to_string(getpid());
+    const std::string linkPath = folder + "-tty";
+    const std::string logPath = folder + ".log";
+    std::remove(logPath.c_str());
+    Child sim = Spawn(
+        {camsim, "--link", linkPath, "--baud", std::to_string(baud), "--pace", "--log", logPath},
+        true);
+    if (sim.pid < 0 || !sim.output)
+        return result;
+    char line[512] = {};
+    const bool ready = std::fgets(line, sizeof line, sim.output) != nullptr;
+    if (ready) {
+        setenv("VRQ_COM1", linkPath.c_str(), 1);
+        const auto start = std::chrono::steady_clock::now();
+        Child ctl =
+            Spawn({vrqctl, "--com", "1", "--baud", std::to_string(baud), "read-all"}, false);
+        int status = 0;
+        rusage usage{};
+        if (ctl.pid > 0 && wait4(ctl.pid, &status, 0, &usage) == ctl.pid) {
+            result.wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+            result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+    }
+    kill(sim.pid, SIGTERM);
+    waitpid(sim.pid, nullptr, 0);
+    fclose(sim.output);
+
+    std::ifstream log(logPath);
+    int bytes = 0;
+    for (std::string message; std::getline(log, message);) {
+        ++result.exchanges;
+        const bool read =
+            message.size() == 14 && (std::stoi(message.substr(4, 2), nullptr, 16) & 0x80);
+        bytes += read ? kReadExchangeBytes : kWriteExchangeBytes;
+    }
+    std::remove(logPath.c_str());
+    result.wire = bytes * 10.0 / baud;
+    result.ok = result.ok && result.exchanges > 0;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: read_all_bench VRQCTL VRQ-CAMSIM [BAUD...]\n");
+        return 2;
+    }
+    std::vector<int> bauds;
+    for (int i = 3; i < argc; ++i)
+        bauds.push_back(std::atoi(argv[i]));
+    if (bauds.empty())
+        bauds = {9600, 38400};
+
+    bool targetsMet = true;
+    std::printf("%7s %9s %9s %9s %7s %9s %7s\n", "baud", "exchanges", "wall s", "wire s", "ratio",
+                "cpu s", "cpu %");
+    for (int baud : bauds) {
+        const Result r = Measure(argv[1], argv[2], baud);
+        if (!r.ok) {
+            std::fprintf(stderr, "read-all at %d baud failed\n", baud);
+            return 2;
+        }
+        const double ratio = r.wall / r.wire;
+        const double cpuShare = 100.0 * r.cpu / r.wall;
+        std::printf("%7d %9d %9.3f %9.3f %7.3f %9.3f %6.2f%%\n", baud, r.exchanges, r.wall, r.wire,
+                    ratio, r.cpu, cpuShare);
+        targetsMet = targetsMet && ratio <= 1.05 && cpuShare <= 2.0;
+    }
+    std::printf("targets (ratio <= 1.05, cpu <= 2 %%): %s\n", targetsMet ? "met" : "MISSED");
+    return targetsMet ? 0 : 1;
+}

@@ -1,0 +1,109 @@
+#include "camera_model.h"
+#include "camera_unit.h"
+#include "expected_traffic.h"
+#include "recording_notifier.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The camera unit over libclsersim.so, loaded with dlopen as any vendor's
+// library would be. The library reads its settings when it is initialised.
+class CameraOverLibrary : public testing::Test {
+protected:
+    CameraOverLibrary() {
+        log = std::filesystem::temp_directory_path() /
+              ("vrq-clsersim-" + std::to_string(getpid()) + ".log");
+        std::filesystem::remove(log);
+        setenv("CLSERSIM_LOG", log.c_str(), 1);
+        setenv("CLSERSIM_MODEL", "0", 1);
+        unsetenv("CLSERSIM_FAULTS");
+        unsetenv("CLSERSIM_INIT");
+        unit.BuildTable();
+        for (int i = 0; i < kParamCount; ++i)
+            unit.ResetValue(i);
+    }
+    ~CameraOverLibrary() override {
+        unit.Close();
+        std::filesystem::remove(log);
+        for (const char* name :
+             {"CLSERSIM_LOG", "CLSERSIM_MODEL", "CLSERSIM_FAULTS", "CLSERSIM_INIT"})
+            unsetenv(name);
+    }
+
+    RecordingNotifier notifier;
+    CCameraUnit unit;
+    std::filesystem::path log;
+};
+
+TEST_F(CameraOverLibrary, ReadAll) {
+    ASSERT_EQ(unit.OpenLibraryLink(CLSERSIM_PATH), 0);
+    EXPECT_FALSE(unit.IsPortOpen()) << "the library is not a COM port";
+    ASSERT_EQ(unit.ReadAllParameters(), 1);
+    EXPECT_EQ(Lines(log), traffic::ReadAll(unit));
+    EXPECT_EQ(unit.GetValue(Param::ProgrammableShutter, false), 929);
+    EXPECT_TRUE(notifier.errors.empty());
+    EXPECT_TRUE(notifier.boardMessages.empty());
+}
+
+TEST_F(CameraOverLibrary, InitialisationFailureShowsTheBoardErrorAndLeavesNoReference) {
+    setenv("CLSERSIM_INIT", "error", 1);
+    EXPECT_EQ(unit.OpenLibraryLink(CLSERSIM_PATH), 0);
+    EXPECT_EQ(notifier.boardMessages, std::vector<std::string>{"Error: Board Open Error"});
+    EXPECT_EQ(unit.ReadAllParameters(), -3) << "with no reference, transfers go to the COM path";
+    EXPECT_EQ(notifier.errors, std::vector<std::string>{"ERROR - Communication port not opened."});
+}
+
+TEST_F(CameraOverLibrary, InitialisationWarningStillConnects) {
+    setenv("CLSERSIM_INIT", "warning", 1);
+    EXPECT_EQ(unit.OpenLibraryLink(CLSERSIM_PATH), 0);
+    EXPECT_EQ(notifier.boardMessages, std::vector<std::string>{"Warning: Board Open Warning"});
+    EXPECT_EQ(unit.WriteParameter(Param::Gain, 462), 1);
+    EXPECT_EQ(Lines(log), std::vector<std::string>{"01FF010C01CE00"});
+}
+
+TEST_F(CameraOverLibrary, MissingEntryPointIsRefused) {
+    EXPECT_EQ(unit.OpenLibraryLink(CLSERSIM_NOREAD_PATH), -4);
+    ASSERT_EQ(notifier.errors,
+              std::vector<std::string>{"ERROR - Can not open communciation port."});
+    EXPECT_NE(notifier.details[0].find("clSerialRead"), std::string::npos) << notifier.details[0];
+}
+
+TEST_F(CameraOverLibrary, SilentCameraIsATimeOutNotAClosedPort) {
+    setenv("CLSERSIM_FAULTS", "silent", 1);
+    ASSERT_EQ(unit.OpenLibraryLink(CLSERSIM_PATH), 0);
+    const auto start = Clock::now();
+    EXPECT_EQ(unit.ReadParameter(Param::Gain), -5);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    EXPECT_GE(elapsed, 4000 - 50);
+    EXPECT_LT(elapsed, 5000);
+    EXPECT_EQ(notifier.errors,
+              std::vector<std::string>{
+                  "ERROR - Communication time out detected.\nCheck the connection."});
+}
+
+TEST_F(CameraOverLibrary, WindowsLibraryNamesAreFoundOnTheSearchPath) {
+    const std::filesystem::path library(CLSERSIM_PATH);
+    setenv("CLSERIALPATH", ("/nonexistent:" + library.parent_path().string()).c_str(), 1);
+    EXPECT_EQ(unit.OpenLibraryLink("clsersim.dll"), 0);
+    unsetenv("CLSERIALPATH");
+    EXPECT_TRUE(notifier.errors.empty());
+    EXPECT_EQ(unit.WriteParameter(Param::Gain, 1), 1);
+}
+
+} // namespace
