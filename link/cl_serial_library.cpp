@@ -5,8 +5,10 @@
 #include "monotonic_clock.h"
 #include "user_notifier.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <poll.h>
 
 namespace {
 
@@ -44,6 +46,27 @@ std::vector<std::string> SearchDirectories() {
     return directories;
 }
 
+// Serial references still open when the process ends are closed by an exit
+// handler registered after the library was loaded, so it runs while the
+// library's own statics still exist; the destructors of global link objects
+// come too late for that.
+std::vector<ClSerialLibrary*>& OpenLibraries() {
+    // Never destroyed: global link objects still use it in their destructors.
+    static auto* open = new std::vector<ClSerialLibrary*>;
+    return *open;
+}
+
+void CloseOpenLibrariesAtExit() {
+    for (ClSerialLibrary* library : OpenLibraries()) {
+        library->CloseReference();
+    }
+}
+
+void RegisterExitHandlerOnce() {
+    static const bool registered = std::atexit(CloseOpenLibrariesAtExit) == 0;
+    (void)registered;
+}
+
 } // namespace
 
 ClSerialLibrary::ClSerialLibrary(CErrorState& errors, MonotonicClock& clock)
@@ -67,8 +90,6 @@ std::vector<std::string> ClSerialLibrary::Candidates(const std::string& path) {
     for (const std::string& name : names) {
         if (name.find('/') != std::string::npos) {
             candidates.push_back(name);
-        } else {
-            candidates.push_back("./" + name);
         }
     }
     for (const std::string& directory : SearchDirectories()) {
@@ -141,6 +162,10 @@ int ClSerialLibrary::Open(const std::string& path) {
         CurrentNotifier().ShowBoardMessage("Board Open Warning", "Warning");
     }
     m_serialRef = serialRef;
+    if (std::find(OpenLibraries().begin(), OpenLibraries().end(), this) == OpenLibraries().end()) {
+        OpenLibraries().push_back(this);
+    }
+    RegisterExitHandlerOnce();
     return 0;
 }
 
@@ -158,13 +183,19 @@ int ClSerialLibrary::Write(const std::uint8_t* bytes, int count, int timeoutMs) 
     std::uint32_t written = static_cast<std::uint32_t>(count);
     m_write(m_serialRef, const_cast<char*>(reinterpret_cast<const char*>(bytes)), &written,
             static_cast<std::uint32_t>(timeoutMs));
-    return static_cast<int>(written);
+    if (written < static_cast<std::uint32_t>(count)) {
+        // A short write must not pass for success further up.
+        m_errors.SetError(ErrTimeout);
+        return static_cast<int>(written);
+    }
+    return count;
 }
 
 // Some vendors' libraries return early whatever their time-out says, so the
-// read keeps its own deadline: it asks again for the rest as long as bytes
-// keep coming and time is left. A call that brings nothing, or a deadline
-// passed with bytes missing, is a time-out, as on the COM port.
+// read keeps its own deadline and asks again for the rest until it passes. A
+// call that came back early with nothing is asked again after a short pause
+// (the library offers nothing to wait on); bytes missing at the deadline are
+// a time-out, as on the COM port.
 int ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     if (count <= 0) {
         return m_errors.SetError(ErrByteCount);
@@ -172,7 +203,7 @@ int ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     const std::int64_t deadline = m_clock.NowMs() + timeoutMs;
     int received = 0;
     std::int64_t remaining = timeoutMs;
-    while (remaining > 0 || received == 0) {
+    for (;;) {
         const auto wanted = static_cast<std::uint32_t>(count - received);
         std::uint32_t got = wanted;
         m_read(m_serialRef, reinterpret_cast<char*>(buffer + received), &got,
@@ -181,12 +212,16 @@ int ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         if (received == count) {
             return count;
         }
-        if (got == 0) {
-            break;
-        }
         remaining = deadline - m_clock.NowMs();
+        if (remaining <= 0) {
+            return m_errors.SetError(ErrTimeout);
+        }
+        if (got == 0) {
+            constexpr std::int64_t kRetryPauseMs = 2;
+            ::poll(nullptr, 0, static_cast<int>(std::min(remaining, kRetryPauseMs)));
+            remaining = deadline - m_clock.NowMs();
+        }
     }
-    return m_errors.SetError(ErrTimeout);
 }
 
 int ClSerialLibrary::Purge(int) {

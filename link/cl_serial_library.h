@@ -31,9 +31,10 @@ public:
     int Read(std::uint8_t* buffer, int count, int timeoutMs) override;
     int Purge(int flags) override;
 
-    // The files tried for `path`, in order: the name itself, for a ".dll"
-    // name also lib<stem>.so and <stem>.so, each first as given and then in
-    // every directory of CLSERIALPATH; the loader's own search comes last.
+    // The files tried for `path`, in order: the name itself and, for a ".dll"
+    // name, lib<stem>.so and <stem>.so. A name with a folder is tried as it
+    // stands; a bare name in every directory of CLSERIALPATH, then through the
+    // loader's own search (the current directory is not searched).
     static std::vector<std::string> Candidates(const std::string& path);
 
 private:

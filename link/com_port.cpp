@@ -3,6 +3,7 @@
 #include "error_codes.h"
 #include "error_state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -67,6 +68,10 @@ std::string OpenFailureReason(int error, const std::string& path) {
     case ENODEV:
     case ENXIO:
         return path + ": no such device";
+    case EIO:
+        return path + ": no such device (no serial hardware answers there)";
+    case ENOTTY:
+        return path + ": not a serial device";
     case EBUSY:
     case EWOULDBLOCK:
         return path + ": the device is busy (in use by another program)";
@@ -105,6 +110,11 @@ int ComPort::OpenDevice(std::string& reason) {
         reason = OpenFailureReason(errno, m_lastPath);
         return -1;
     }
+    if (!::isatty(fd)) {
+        reason = OpenFailureReason(ENOTTY, m_lastPath);
+        ::close(fd);
+        return -1;
+    }
     // The port is ours alone: flock keeps out other programs that honour it,
     // TIOCEXCL keeps out any further open of a real tty.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -118,12 +128,17 @@ int ComPort::OpenDevice(std::string& reason) {
         return -1;
     }
     m_fd = fd;
+    m_counters = ReadCounters();
     return 0;
 }
 
 int ComPort::ApplySettings() {
+    // Only what termios can really do: 5 to 8 data bits, no, odd or even
+    // parity, one or two stop bits. Anything else is refused, not approximated.
+    const bool supported = m_dataBits >= 5 && m_dataBits <= 8 && m_parityCode >= 0 &&
+                           m_parityCode <= 2 && (m_stopBitsCode == 0 || m_stopBitsCode == 2);
     termios settings{};
-    if (::tcgetattr(m_fd, &settings) != 0) {
+    if (!supported || ::tcgetattr(m_fd, &settings) != 0) {
         return RecordLineErrors(ErrMode);
     }
     ::cfmakeraw(&settings);
@@ -173,19 +188,20 @@ void ComPort::Close() {
     m_path.clear();
 }
 
-bool ComPort::EnsureDevice() {
+int ComPort::ReopenIfHungUp() {
     if (m_fd >= 0) {
-        return true;
+        return 0;
     }
     std::string reason;
     if (OpenDevice(reason) < 0) {
-        return false;
+        return m_errors.SetError(ErrIo, reason);
     }
     if (ApplySettings() < 0) {
         ReleaseDevice();
-        return false;
+        return m_errors.SetError(ErrIo, m_lastPath +
+                                            ": the device came back but refused the line settings");
     }
-    return true;
+    return 0;
 }
 
 // The device went away: drop the descriptor but keep the port open as far as
@@ -239,8 +255,8 @@ int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
     if (!IsOpen()) {
         return m_errors.SetError(ErrPortNotOpen);
     }
-    if (!EnsureDevice()) {
-        return m_errors.SetError(ErrIo);
+    if (const int failed = ReopenIfHungUp(); failed < 0) {
+        return failed;
     }
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(count) * timeoutMs;
     int written = 0;
@@ -273,7 +289,34 @@ int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
             return 0;
         }
     }
+    if (written < count) {
+        // The framing layer sees the short count as a failed attempt; the
+        // time-out code makes sure that a failure is never taken for success.
+        m_errors.SetError(ErrTimeout);
+        return written;
+    }
+    WaitUntilSent(deadline);
     return written;
+}
+
+// write() hands the bytes to the driver; they are on the wire only when its
+// output queue is empty. Waiting for that keeps the purge at the start of the
+// next message from discarding a just-written acknowledgement.
+void ComPort::WaitUntilSent(std::int64_t deadline) {
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+            return;
+        }
+        const std::int64_t remaining = deadline - MonotonicMs();
+        if (remaining <= 0) {
+            return;
+        }
+        // The time the queued bytes need on the line at 10 bits a byte.
+        const std::int64_t drainMs =
+            1 + static_cast<std::int64_t>(queued) * 10 * 1000 / (m_baud > 0 ? m_baud : 9600);
+        ::poll(nullptr, 0, static_cast<int>(std::min(drainMs, remaining)));
+    }
 }
 
 int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
@@ -283,8 +326,8 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     if (!IsOpen()) {
         return m_errors.SetError(ErrPortNotOpen);
     }
-    if (!EnsureDevice()) {
-        return m_errors.SetError(ErrIo);
+    if (const int failed = ReopenIfHungUp(); failed < 0) {
+        return failed;
     }
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(count) * timeoutMs;
     int received = 0;
@@ -323,8 +366,8 @@ int ComPort::Purge(int flags) {
     if (!IsOpen()) {
         return m_errors.SetError(ErrPortNotOpen);
     }
-    if (!EnsureDevice()) {
-        return m_errors.SetError(ErrIo);
+    if (const int failed = ReopenIfHungUp(); failed < 0) {
+        return failed;
     }
     const bool input = flags & kPurgeRxClear;
     const bool output = flags & kPurgeTxClear;

@@ -38,7 +38,8 @@ private:
 
     int OpenDevice(std::string& reason);
     int ApplySettings();
-    bool EnsureDevice();
+    int ReopenIfHungUp();
+    void WaitUntilSent(std::int64_t deadline);
     int HangUp();
     void ReleaseDevice();
     int RecordLineErrors(int fallbackCode);

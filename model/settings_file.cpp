@@ -1,6 +1,7 @@
 #include "settings_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -65,10 +66,7 @@ std::optional<std::uint32_t> TextLength(Reader& in, bool& wide) {
         if (!word) {
             return std::nullopt;
         }
-        if (*word == 0xFFFE) {
-            if (wide) {
-                return std::nullopt;
-            }
+        if (*word == 0xFFFE && !wide) {
             wide = true;
             continue;
         }
@@ -101,6 +99,9 @@ std::vector<std::uint8_t> Encode(const std::vector<std::int32_t>& values) {
 }
 
 Contents Decode(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return Contents{Status::Empty, {}, "The file is empty."};
+    }
     Reader in(data, size);
     bool wide = false;
     const auto length = TextLength(in, wide);
@@ -138,14 +139,22 @@ Contents Decode(const std::uint8_t* data, std::size_t size) {
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or a device named by mistake cannot hang
+    // the open; anything but a regular file is refused before it is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = path + ": not a regular file";
+        ::close(fd);
+        return false;
+    }
     bytes.clear();
     std::uint8_t chunk[4096];
-    for (;;) {
+    while (bytes.size() < kMaxReadSize) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) {
             continue;
@@ -155,7 +164,7 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::st
             ::close(fd);
             return false;
         }
-        if (n == 0 || bytes.size() >= kMaxReadSize) {
+        if (n == 0) {
             break;
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
@@ -164,20 +173,27 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::st
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         std::string& error) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
+namespace {
+
+std::string Failure(const std::string& path, int code) {
+    return path + ": " + std::strerror(code);
+}
+
+// The permissions of the file being replaced, or those a new file would get.
+mode_t TargetMode(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        return status.st_mode & 07777;
     }
-    const auto fail = [&](int code) {
-        error = path + ": " + std::strerror(code);
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    };
+    static const mode_t creationMask = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return mask;
+    }();
+    return 0666 & ~creationMask;
+}
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -185,26 +201,47 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
             continue;
         }
         if (n < 0) {
-            return fail(errno);
+            return false;
         }
         written += static_cast<std::size_t>(n);
     }
-    // A new file gets the permissions an ordinary create would give it.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (::fsync(fd) != 0) {
-        return fail(errno);
+    return true;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string& error) {
+    std::string target = path;
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+        target = resolved;
+        std::free(resolved);
     }
-    if (::close(fd) != 0) {
-        error = path + ": " + std::strerror(errno);
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Failure(path, errno);
+        return false;
+    }
+    const bool written =
+        WriteAll(fd, bytes) && ::fchmod(fd, TargetMode(target)) == 0 && ::fsync(fd) == 0;
+    const int writeError = errno;
+    if (::close(fd) != 0 || !written) {
+        error = Failure(path, written ? errno : writeError);
         ::unlink(temporary.c_str());
         return false;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = Failure(path, errno);
         ::unlink(temporary.c_str());
         return false;
+    }
+    // The rename itself is durable once the folder is on disk too.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }

@@ -18,6 +18,7 @@ enum class Status {
     Ok,        // the magic matched and all 129 values were read
     WrongType, // the leading text is not the magic (no value read)
     Truncated, // the data ended inside the text or the values
+    Empty,     // no bytes at all: there is nothing to load
 };
 
 struct Contents {
@@ -32,12 +33,14 @@ std::vector<std::uint8_t> Encode(const std::vector<std::int32_t>& values);
 // anything is allocated.
 Contents Decode(const std::uint8_t* data, std::size_t size);
 
-// Reads the file (an empty file gives Ok with no values). false with `error`
-// set when the file cannot be read.
+// Reads a regular file (up to a size far beyond the format's). false with
+// `error` set when the file cannot be read or is not a regular file.
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 
 // Replaces the file atomically: a temporary file beside it, then a rename, so
-// a failed save leaves the previous file as it was.
+// a failed save leaves the previous file as it was. A symbolic link is
+// followed (the file it names is replaced) and an existing file keeps its
+// permissions.
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string& error);
 

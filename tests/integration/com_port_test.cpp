@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -110,6 +111,14 @@ TEST_F(ComPortOnPty, ReopenClosesThePreviousPort) {
     EXPECT_EQ(link.PortNumber(), 3) << "a refused number leaves the earlier number";
 }
 
+TEST_F(ComPortOnPty, RefusedLineSettingsLeaveThePortOpen) {
+    EXPECT_EQ(link.OpenComPort(3, 14400), -12) << "no such speed";
+    EXPECT_TRUE(link.IsPortOpen());
+    EXPECT_EQ(link.OpenPort(3, 9600, 8, 1, 0), -12) << "one and a half stop bits cannot be had";
+    EXPECT_EQ(link.OpenPort(3, 9600, 8, 0, 3), -12) << "nor mark parity";
+    EXPECT_EQ(link.OpenPort(3, 9600, 8, 2, 2), 0);
+}
+
 TEST(ComPort, OperationsWithoutAPort) {
     CSerialLink link;
     std::uint8_t byte = 0;
@@ -127,6 +136,12 @@ TEST(ComPort, MissingDevices) {
     EXPECT_FALSE(link.IsPortOpen());
     EXPECT_EQ(link.PortNumber(), 9) << "the number is kept even when the open fails";
     EXPECT_NE(link.LastErrorDetail().find("no such device"), std::string::npos);
+    const std::string regular = "/tmp/vrq-not-a-tty-" + std::to_string(getpid());
+    { std::ofstream(regular) << "x"; }
+    setenv("VRQ_COM9", regular.c_str(), 1);
+    EXPECT_EQ(link.OpenComPort(9, 9600), -4);
+    EXPECT_NE(link.LastErrorDetail().find("not a serial device"), std::string::npos);
+    std::filesystem::remove(regular);
     unsetenv("VRQ_COM9");
     EXPECT_EQ(link.OpenComPort(0, 9600), -4) << "port 0 names no device";
 }

@@ -127,6 +127,16 @@ TEST_F(Framing, FourRejectedRepliesThenTheMessageIsSentAgain) {
     EXPECT_EQ(channel.purges.size(), 2u) << "each message attempt starts with a purge";
 }
 
+TEST_F(Framing, RejectedRepliesInEveryAttemptEndWithTheChecksumCode) {
+    const std::string bad = frames::CorruptReply("01CE00");
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        channel.Script({{kAck}, {kAck + bad}, {bad}, {bad}, {bad}, {""}});
+    }
+    EXPECT_EQ(link.SendReceive(kReadGain, reply), -25);
+    EXPECT_EQ(channel.writes.size(), 4u * 6u) << "ENQ, frame and four NAKs, four times";
+    EXPECT_EQ(channel.purges.size(), 4u);
+}
+
 TEST_F(Framing, RepliesThatNeverComeGiveTheTimeoutAfterFourAttempts) {
     for (int i = 0; i < 4; ++i)
         channel.Script({{kAck}, {kAck}});

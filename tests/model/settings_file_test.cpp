@@ -105,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                    Prefixed({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""),
                    SettingsFile::Status::Truncated},
         LengthForm{"ends in the length", Bytes{0xFF, 23}, SettingsFile::Status::Truncated},
+        LengthForm{"second utf-16 mark is a length",
+                   Prefixed({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, ""),
+                   SettingsFile::Status::Truncated},
+        LengthForm{"nothing at all", Bytes{}, SettingsFile::Status::Empty},
         LengthForm{"ends in the text", Prefixed({23}, "VR-H57 Data"),
                    SettingsFile::Status::Truncated}),
     [](const testing::TestParamInfo<LengthForm>& info) {
@@ -167,6 +171,33 @@ TEST_F(SettingsFileOnDisk, FailedSaveLeavesThePreviousFile) {
     Bytes read;
     ASSERT_TRUE(SettingsFile::ReadFile(path, read, error));
     EXPECT_EQ(read, (Bytes{9, 9}));
+}
+
+TEST_F(SettingsFileOnDisk, SaveKeepsPermissionsAndFollowsLinks) {
+    const std::filesystem::path real = folder / "real.H57";
+    const std::filesystem::path link = folder / "link.H57";
+    std::string error;
+    ASSERT_TRUE(SettingsFile::WriteFileAtomically(real.string(), Bytes{1}, error));
+    ::chmod(real.c_str(), 0640);
+    std::filesystem::create_symlink(real, link);
+    ASSERT_TRUE(SettingsFile::WriteFileAtomically(link.string(), Bytes{2, 2}, error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat status {};
+    ASSERT_EQ(::stat(real.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    Bytes read;
+    ASSERT_TRUE(SettingsFile::ReadFile(real.string(), read, error));
+    EXPECT_EQ(read, (Bytes{2, 2}));
+}
+
+TEST_F(SettingsFileOnDisk, OnlyRegularFilesAreRead) {
+    const std::string fifo = (folder / "pipe.H57").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Bytes read;
+    std::string error;
+    EXPECT_FALSE(SettingsFile::ReadFile(fifo, read, error)) << "and does not hang";
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
+    EXPECT_FALSE(SettingsFile::ReadFile(folder.string(), read, error));
 }
 
 TEST_F(SettingsFileOnDisk, MissingFileIsAnError) {
