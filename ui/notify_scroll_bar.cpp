@@ -1,0 +1,150 @@
+#include "notify_scroll_bar.h"
+
+#include "form_events.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <algorithm>
+
+NotifyScrollBar::NotifyScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent) {
+    // Without tracking the thumb follows the mouse while the value stays
+    // put; the value changes only through SetPos.
+    setTracking(false);
+    // A page step of 0 gives the small fixed thumb of a Windows scroll bar;
+    // the steps themselves are the handler's business.
+    setPageStep(0);
+    setSingleStep(1);
+    setRange(0, 0);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(this, &QAbstractSlider::actionTriggered, this, &NotifyScrollBar::OnAction);
+    connect(this, &QAbstractSlider::sliderMoved, this, [this](int position) {
+        if (!m_setting) {
+            Send(ScrollCode::kThumbTrack, position);
+        }
+    });
+    connect(this, &QAbstractSlider::sliderReleased, this, &NotifyScrollBar::OnThumbReleased);
+}
+
+void NotifyScrollBar::SetRange(int minimum, int maximum) {
+    m_setting = true;
+    setRange(minimum, std::max(minimum, maximum));
+    m_setting = false;
+    SetPos(m_position);
+}
+
+void NotifyScrollBar::SetPos(int position) {
+    m_position = std::clamp(position, minimum(), maximum());
+    m_setting = true;
+    setValue(m_position);
+    if (!isSliderDown()) {
+        setSliderPosition(m_position);
+    }
+    m_setting = false;
+}
+
+void NotifyScrollBar::Send(int code, int position) {
+    if (m_notify) {
+        m_notify(code, position);
+    }
+}
+
+// Qt has already moved the slider position for the action; put it back
+// before telling the handler, so that only the handler's SetPos moves it.
+void NotifyScrollBar::OnAction(int action) {
+    if (m_setting) {
+        return;
+    }
+    setSliderPosition(m_position);
+    switch (action) {
+    case SliderSingleStepSub:
+        Send(ScrollCode::kLineUp, m_position);
+        break;
+    case SliderSingleStepAdd:
+        Send(ScrollCode::kLineDown, m_position);
+        break;
+    case SliderPageStepSub:
+        Send(ScrollCode::kPageUp, m_position);
+        break;
+    case SliderPageStepAdd:
+        Send(ScrollCode::kPageDown, m_position);
+        break;
+    default:
+        // SliderMove: Qt's own move to the thumb after a release (the drag
+        // and its end were reported by sliderMoved and sliderReleased).
+        break;
+    }
+    // The handler may have called SetPos; Qt applies sliderPosition() next.
+    setSliderPosition(m_position);
+}
+
+void NotifyScrollBar::OnThumbReleased() {
+    Send(ScrollCode::kThumbPosition, sliderPosition());
+    Send(ScrollCode::kEndScroll, m_position);
+    // Qt moves the value to the released thumb next unless it is already
+    // there; OnAction puts it back to the handler's position.
+}
+
+void NotifyScrollBar::mousePressEvent(QMouseEvent* event) {
+    m_mouseDown = true;
+    QScrollBar::mousePressEvent(event);
+}
+
+void NotifyScrollBar::mouseReleaseEvent(QMouseEvent* event) {
+    const bool wasDragging = isSliderDown();
+    QScrollBar::mouseReleaseEvent(event);
+    if (m_mouseDown && !wasDragging) {
+        Send(ScrollCode::kEndScroll, m_position);
+    }
+    m_mouseDown = false;
+}
+
+// The keys of a Windows scroll-bar control, whatever the orientation: Qt's
+// own mapping inverts some of them for scroll bars.
+int NotifyScrollBar::KeyCode(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return ScrollCode::kLineUp;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        return ScrollCode::kLineDown;
+    case Qt::Key_PageUp:
+        return ScrollCode::kPageUp;
+    case Qt::Key_PageDown:
+        return ScrollCode::kPageDown;
+    case Qt::Key_Home:
+        return ScrollCode::kTop;
+    case Qt::Key_End:
+        return ScrollCode::kBottom;
+    default:
+        return -1;
+    }
+}
+
+void NotifyScrollBar::keyPressEvent(QKeyEvent* event) {
+    const int code = KeyCode(event->key());
+    if (code < 0 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Send(code, m_position);
+}
+
+void NotifyScrollBar::keyReleaseEvent(QKeyEvent* event) {
+    if (KeyCode(event->key()) < 0) {
+        QScrollBar::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) {
+        Send(ScrollCode::kEndScroll, m_position);
+    }
+}
+
+// A scroll-bar control ignores the wheel; its window may use it.
+void NotifyScrollBar::wheelEvent(QWheelEvent* event) {
+    event->ignore();
+}

@@ -1,0 +1,280 @@
+#include "profile_store.h"
+
+#include "atomic_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+// Values may hold any byte but a line end; backslash escapes keep them on one line.
+std::string Escape(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// Names live in "[section]" and "entry=" forms, so they cannot hold line
+// ends, brackets or "="; such names are refused rather than written broken.
+bool ValidName(const std::string& name) {
+    return !name.empty() && name.find_first_of("\r\n[]=") == std::string::npos &&
+           Trim(name) == name;
+}
+
+std::string SafeFileName(const std::string& key) {
+    std::string safe;
+    for (unsigned char c : key) {
+        safe += (c == '/' || c < 0x20 || c == 0x7F) ? '_' : char(c);
+    }
+    safe = Trim(safe);
+    if (safe.empty() || safe == "." || safe == "..") {
+        return "_";
+    }
+    return safe;
+}
+
+} // namespace
+
+ProfileStore::ProfileStore(std::string path) : m_path(std::move(path)) {
+    Load();
+}
+
+void ProfileStore::Load() {
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    std::vector<Section> sections;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string text = Trim(line);
+        if (text.empty() || text[0] == ';' || text[0] == '#') {
+            continue;
+        }
+        if (text.front() == '[') {
+            if (text.back() != ']') {
+                continue;
+            }
+            const std::string name = Trim(text.substr(1, text.size() - 2));
+            Section* existing = nullptr;
+            for (auto& s : sections) {
+                if (SameName(s.name, name)) {
+                    existing = &s;
+                }
+            }
+            if (!existing) {
+                sections.push_back({name, {}});
+            } else if (existing != &sections.back()) {
+                // A section written twice: its entries join the first one.
+                Section moved = std::move(*existing);
+                sections.erase(sections.begin() + (existing - sections.data()));
+                sections.push_back(std::move(moved));
+            }
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string::npos || sections.empty()) {
+            continue;
+        }
+        const std::string name = Trim(line.substr(0, equals));
+        if (name.empty()) {
+            continue;
+        }
+        std::string value = line.substr(equals + 1);
+        if (!value.empty() && value.back() == '\r') {
+            value.pop_back();
+        }
+        auto& entries = sections.back().entries;
+        bool replaced = false;
+        for (auto& e : entries) {
+            if (SameName(e.name, name)) {
+                e.value = Unescape(value);
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            entries.push_back({name, Unescape(value)});
+        }
+    }
+    m_sections = std::move(sections);
+}
+
+bool ProfileStore::Save() {
+    std::ostringstream out;
+    for (const auto& section : m_sections) {
+        if (section.entries.empty()) {
+            continue;
+        }
+        out << '[' << section.name << "]\n";
+        for (const auto& entry : section.entries) {
+            out << entry.name << '=' << Escape(entry.value) << '\n';
+        }
+        out << '\n';
+    }
+    const std::string text = out.str();
+    if (!AtomicFile::Write(m_path, std::vector<std::uint8_t>(text.begin(), text.end()),
+                           m_lastError)) {
+        return false;
+    }
+    m_lastError.clear();
+    return true;
+}
+
+const ProfileStore::Entry* ProfileStore::Find(const std::string& section,
+                                              const std::string& entry) const {
+    for (const auto& s : m_sections) {
+        if (!SameName(s.name, section)) {
+            continue;
+        }
+        for (const auto& e : s.entries) {
+            if (SameName(e.name, entry)) {
+                return &e;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int ProfileStore::GetInt(const std::string& section, const std::string& entry, int fallback) const {
+    const Entry* found = Find(section, entry);
+    if (!found) {
+        return fallback;
+    }
+    const std::string text = Trim(found->value);
+    if (text.empty()) {
+        return fallback;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || value < INT_MIN || value > INT_MAX) {
+        return fallback;
+    }
+    return static_cast<int>(value);
+}
+
+std::string ProfileStore::GetString(const std::string& section, const std::string& entry,
+                                    const std::string& fallback) const {
+    const Entry* found = Find(section, entry);
+    return found ? found->value : fallback;
+}
+
+bool ProfileStore::Store(const std::string& section, const std::string& entry,
+                         const std::string& value) {
+    if (!ValidName(section) || !ValidName(entry)) {
+        m_lastError = "Invalid profile name \"" + section + "\" / \"" + entry + "\"";
+        return false;
+    }
+    // Take in what another run wrote since, so its values are not lost.
+    Load();
+    Section* target = nullptr;
+    for (auto& s : m_sections) {
+        if (SameName(s.name, section)) {
+            target = &s;
+        }
+    }
+    if (!target) {
+        m_sections.push_back({section, {}});
+        target = &m_sections.back();
+    }
+    for (auto& e : target->entries) {
+        if (SameName(e.name, entry)) {
+            e.value = value;
+            return Save();
+        }
+    }
+    target->entries.push_back({entry, value});
+    return Save();
+}
+
+bool ProfileStore::WriteInt(const std::string& section, const std::string& entry, int value) {
+    return Store(section, entry, std::to_string(value));
+}
+
+bool ProfileStore::WriteString(const std::string& section, const std::string& entry,
+                               const std::string& value) {
+    return Store(section, entry, value);
+}
+
+bool ProfileStore::WriteSection(const std::string& section,
+                                const std::vector<std::pair<std::string, std::string>>& entries) {
+    if (!ValidName(section)) {
+        m_lastError = "Invalid profile section name \"" + section + "\"";
+        return false;
+    }
+    for (const auto& [name, value] : entries) {
+        if (!ValidName(name)) {
+            m_lastError = "Invalid profile entry name \"" + name + "\"";
+            return false;
+        }
+    }
+    Load();
+    std::erase_if(m_sections, [&](const Section& s) { return SameName(s.name, section); });
+    Section replacement{section, {}};
+    for (const auto& [name, value] : entries) {
+        replacement.entries.push_back({name, value});
+    }
+    m_sections.push_back(std::move(replacement));
+    return Save();
+}
+
+std::string ProfileFilePath(const std::string& configDir, const std::string& company,
+                            const std::string& application) {
+    std::string path = configDir;
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path + SafeFileName(company) + '/' + SafeFileName(application) + ".ini";
+}

@@ -1,0 +1,42 @@
+#include "scripted_prompts.h"
+
+#include "string_ids.h"
+#include "string_table.h"
+
+ScriptedPrompts::ScriptedPrompts() : m_previous(InstallPrompts(this)) {}
+
+ScriptedPrompts::~ScriptedPrompts() {
+    InstallPrompts(m_previous);
+}
+
+MessageResult ScriptedPrompts::ShowMessage(const MessageBoxRequest& request) {
+    MessageBoxRequest shown = request;
+    if (shown.caption.empty()) {
+        shown.caption = LoadString(StringId::kAppTitle);
+    }
+    messages.push_back(std::move(shown));
+    if (messageAnswers.empty()) {
+        return EscapeAnswer(request.buttons);
+    }
+    const MessageResult answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedPrompts::PromptFile(const FilePromptRequest& request) {
+    filePrompts.push_back(request);
+    if (fileAnswers.empty()) {
+        return std::nullopt;
+    }
+    auto answer = std::move(fileAnswers.front());
+    fileAnswers.pop_front();
+    return answer;
+}
+
+std::vector<std::string> ScriptedPrompts::Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : messages) {
+        texts.push_back(m.text);
+    }
+    return texts;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "prompts.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Prompts for tests: records every box and file prompt and answers from
+// queues; with an empty queue a box gets the answer Escape would give (OK, or
+// Cancel where there is one) and a file prompt is cancelled. Installs itself
+// for its lifetime and puts the previous prompts back when it goes.
+class ScriptedPrompts final : public Prompts {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
+    MessageResult ShowMessage(const MessageBoxRequest& request) override;
+    std::optional<std::string> PromptFile(const FilePromptRequest& request) override;
+    void Beep() override { ++beeps; }
+
+    // Queue the answer of the next box / file prompt.
+    void AnswerMessage(MessageResult result) { messageAnswers.push_back(result); }
+    void AnswerFile(std::optional<std::string> path) { fileAnswers.push_back(std::move(path)); }
+
+    // The texts of the boxes shown so far, in order.
+    std::vector<std::string> Texts() const;
+
+    std::deque<MessageResult> messageAnswers;
+    std::deque<std::optional<std::string>> fileAnswers;
+    std::vector<MessageBoxRequest> messages; // as shown; an empty caption filled in
+    std::vector<FilePromptRequest> filePrompts;
+    int beeps = 0;
+
+private:
+    Prompts* m_previous;
+};
