@@ -8,6 +8,7 @@
 // standard error), 2 the command line is wrong.
 #include "camera_model.h"
 #include "camera_unit.h"
+#include "file_io.h"
 #include "pty_camera.h"
 #include "settings_file.h"
 #include "stderr_notifier.h"
@@ -207,15 +208,14 @@ int RunCommand(const std::vector<std::string>& command) {
             std::vector<std::int32_t> values;
             for (int index = 0; index < kParamCount; ++index)
                 values.push_back(theCamera.GetValue(index, true));
-            if (!SettingsFile::WriteFileAtomically(command[1], SettingsFile::Encode(values),
-                                                   error)) {
+            if (!FileIo::WriteFileAtomically(command[1], SettingsFile::Encode(values), error)) {
                 std::fprintf(stderr, "vrqctl: %s\n", error.c_str());
                 return 1;
             }
             return 0;
         }
         std::vector<std::uint8_t> bytes;
-        if (!SettingsFile::ReadFile(command[1], bytes, error)) {
+        if (!FileIo::ReadFile(command[1], SettingsFile::kMaxFileSize, bytes, error)) {
             std::fprintf(stderr, "vrqctl: %s\n", error.c_str());
             return 1;
         }

@@ -13,6 +13,8 @@ namespace SettingsFile {
 
 inline constexpr char kMagic[] = "VR-H57 Data Version1.00";
 inline constexpr std::size_t kFileSize = 1 + sizeof kMagic - 1 + 4 * kParamCount;
+// The most of a file worth reading: bytes after the values are ignored.
+inline constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 
 enum class Status {
     Ok,        // the magic matched and all 129 values were read
@@ -32,16 +34,5 @@ std::vector<std::uint8_t> Encode(const std::vector<std::int32_t>& values);
 // Reads untrusted bytes: lengths are checked against what is there before
 // anything is allocated.
 Contents Decode(const std::uint8_t* data, std::size_t size);
-
-// Reads a regular file (up to a size far beyond the format's). false with
-// `error` set when the file cannot be read or is not a regular file.
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
-
-// Replaces the file atomically: a temporary file beside it, then a rename, so
-// a failed save leaves the previous file as it was. A symbolic link is
-// followed (the file it names is replaced) and an existing file keeps its
-// permissions.
-bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         std::string& error);
 
 } // namespace SettingsFile

@@ -1,3 +1,4 @@
+#include "file_io.h"
 #include "settings_file.h"
 
 #include <cstdlib>
@@ -143,11 +144,11 @@ protected:
 TEST_F(SettingsFileOnDisk, AtomicSaveReplacesAndReadsBack) {
     const std::string path = (folder / "camera.H57").string();
     std::string error;
-    ASSERT_TRUE(SettingsFile::WriteFileAtomically(path, Bytes{1, 2, 3}, error)) << error;
+    ASSERT_TRUE(FileIo::WriteFileAtomically(path, Bytes{1, 2, 3}, error)) << error;
     const Bytes contents = SettingsFile::Encode(SampleValues());
-    ASSERT_TRUE(SettingsFile::WriteFileAtomically(path, contents, error)) << error;
+    ASSERT_TRUE(FileIo::WriteFileAtomically(path, contents, error)) << error;
     Bytes read;
-    ASSERT_TRUE(SettingsFile::ReadFile(path, read, error)) << error;
+    ASSERT_TRUE(FileIo::ReadFile(path, 1 << 20, read, error)) << error;
     EXPECT_EQ(read, contents);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1)
         << "no temporary file is left behind";
@@ -156,20 +157,19 @@ TEST_F(SettingsFileOnDisk, AtomicSaveReplacesAndReadsBack) {
 TEST_F(SettingsFileOnDisk, FailedSaveLeavesThePreviousFile) {
     const std::string path = (folder / "camera.H57").string();
     std::string error;
-    ASSERT_TRUE(SettingsFile::WriteFileAtomically(path, Bytes{9, 9}, error));
+    ASSERT_TRUE(FileIo::WriteFileAtomically(path, Bytes{9, 9}, error));
     if (geteuid() == 0) {
         // root ignores directory permissions: make the save fail by naming a folder.
         std::filesystem::create_directory(folder / "dir.H57");
-        EXPECT_FALSE(
-            SettingsFile::WriteFileAtomically((folder / "dir.H57").string(), Bytes{1}, error));
+        EXPECT_FALSE(FileIo::WriteFileAtomically((folder / "dir.H57").string(), Bytes{1}, error));
     } else {
         chmod(folder.c_str(), 0500);
-        EXPECT_FALSE(SettingsFile::WriteFileAtomically(path, Bytes{1}, error));
+        EXPECT_FALSE(FileIo::WriteFileAtomically(path, Bytes{1}, error));
         chmod(folder.c_str(), 0700);
     }
     EXPECT_FALSE(error.empty());
     Bytes read;
-    ASSERT_TRUE(SettingsFile::ReadFile(path, read, error));
+    ASSERT_TRUE(FileIo::ReadFile(path, 1 << 20, read, error));
     EXPECT_EQ(read, (Bytes{9, 9}));
 }
 
@@ -177,16 +177,16 @@ TEST_F(SettingsFileOnDisk, SaveKeepsPermissionsAndFollowsLinks) {
     const std::filesystem::path real = folder / "real.H57";
     const std::filesystem::path link = folder / "link.H57";
     std::string error;
-    ASSERT_TRUE(SettingsFile::WriteFileAtomically(real.string(), Bytes{1}, error));
+    ASSERT_TRUE(FileIo::WriteFileAtomically(real.string(), Bytes{1}, error));
     ::chmod(real.c_str(), 0640);
     std::filesystem::create_symlink(real, link);
-    ASSERT_TRUE(SettingsFile::WriteFileAtomically(link.string(), Bytes{2, 2}, error)) << error;
+    ASSERT_TRUE(FileIo::WriteFileAtomically(link.string(), Bytes{2, 2}, error)) << error;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     struct stat status {};
     ASSERT_EQ(::stat(real.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     Bytes read;
-    ASSERT_TRUE(SettingsFile::ReadFile(real.string(), read, error));
+    ASSERT_TRUE(FileIo::ReadFile(real.string(), 1 << 20, read, error));
     EXPECT_EQ(read, (Bytes{2, 2}));
 }
 
@@ -195,15 +195,15 @@ TEST_F(SettingsFileOnDisk, OnlyRegularFilesAreRead) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     Bytes read;
     std::string error;
-    EXPECT_FALSE(SettingsFile::ReadFile(fifo, read, error)) << "and does not hang";
+    EXPECT_FALSE(FileIo::ReadFile(fifo, 1 << 20, read, error)) << "and does not hang";
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
-    EXPECT_FALSE(SettingsFile::ReadFile(folder.string(), read, error));
+    EXPECT_FALSE(FileIo::ReadFile(folder.string(), 1 << 20, read, error));
 }
 
 TEST_F(SettingsFileOnDisk, MissingFileIsAnError) {
     Bytes read;
     std::string error;
-    EXPECT_FALSE(SettingsFile::ReadFile((folder / "none.H57").string(), read, error));
+    EXPECT_FALSE(FileIo::ReadFile((folder / "none.H57").string(), 1 << 20, read, error));
     EXPECT_NE(error.find("none.H57"), std::string::npos);
 }
 

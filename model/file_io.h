@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Whole-file reads and atomic replacement, for settings files and the profile.
+namespace FileIo {
+
+// Reads at most `limit` bytes from the start of a regular file. false with
+// `error` set when the file cannot be read or is not a regular file; a FIFO
+// or a device named by mistake cannot hang the open.
+bool ReadFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+              std::string& error);
+
+// Replaces the file atomically: a temporary file beside it, flushed, then a
+// rename, so a reader sees the old or the new contents and a failed save
+// leaves the previous file as it was. A symbolic link is followed (the file it
+// names is replaced) and an existing file keeps its permissions.
+bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                         std::string& error);
+
+} // namespace FileIo
