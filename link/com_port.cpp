@@ -248,15 +248,20 @@ int ComPort::RecordLineErrors(int fallbackCode) {
     return m_errors.SetError(flags ? LineErrorCode(flags) : fallbackCode);
 }
 
-int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
+// 0 when a transfer of `count` bytes can start, else the recorded error.
+int ComPort::ReadyFor(int count) {
     if (count <= 0) {
         return m_errors.SetError(ErrByteCount);
     }
     if (!IsOpen()) {
         return m_errors.SetError(ErrPortNotOpen);
     }
-    if (const int failed = ReopenIfHungUp(); failed < 0) {
-        return failed;
+    return ReopenIfHungUp();
+}
+
+int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
+    if (const int refused = ReadyFor(count); refused < 0) {
+        return refused;
     }
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(count) * timeoutMs;
     int written = 0;
@@ -320,14 +325,8 @@ void ComPort::WaitUntilSent(std::int64_t deadline) {
 }
 
 int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
-    if (count <= 0) {
-        return m_errors.SetError(ErrByteCount);
-    }
-    if (!IsOpen()) {
-        return m_errors.SetError(ErrPortNotOpen);
-    }
-    if (const int failed = ReopenIfHungUp(); failed < 0) {
-        return failed;
+    if (const int refused = ReadyFor(count); refused < 0) {
+        return refused;
     }
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(count) * timeoutMs;
     int received = 0;

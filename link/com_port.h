@@ -38,6 +38,7 @@ private:
 
     int OpenDevice(std::string& reason);
     int ApplySettings();
+    int ReadyFor(int count);
     int ReopenIfHungUp();
     void WaitUntilSent(std::int64_t deadline);
     int HangUp();
