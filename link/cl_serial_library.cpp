@@ -74,6 +74,7 @@ ClSerialLibrary::ClSerialLibrary(CErrorState& errors, MonotonicClock& clock)
 
 ClSerialLibrary::~ClSerialLibrary() {
     CloseReference();
+    std::erase(OpenLibraries(), this);
 }
 
 std::vector<std::string> ClSerialLibrary::Candidates(const std::string& path) {
