@@ -1,0 +1,110 @@
+#pragma once
+
+// What the service dialog tests share: theCamera on a simulated camera, the
+// boxes the dialogs show, and clicks and typing on real widgets.
+
+#include "camera_model.h"
+#include "camera_unit.h"
+#include "error_codes.h"
+#include "gui_notifier.h"
+#include "pty_camera.h"
+#include "scripted_prompts.h"
+#include "string_ids.h"
+#include "string_table.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace service_test {
+
+// Clicks a push button in its middle and a radio button on its indicator,
+// where a click takes.
+inline void Click(QWidget* control) {
+    ASSERT_NE(control, nullptr);
+    QPoint at = control->rect().center();
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        option.text = radio->text();
+        at = radio->style()
+                 ->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio)
+                 .center();
+    }
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+}
+
+// Replaces the text of an edit by typing `text` (nothing: the edit is emptied).
+inline void Type(QWidget* edit, const QString& text) {
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    QTest::keyClicks(line, text);
+}
+
+// The error box of the link for error `code`.
+inline std::string ErrorText(int code) {
+    return FormatString(StringId::kErrorFrame, LoadString(ErrorStringId(code)));
+}
+
+// theCamera on COM 1, which is a simulated camera's pty, with the core's
+// errors shown as boxes through recorded prompts.
+class CameraDialogTest : public testing::Test {
+protected:
+    static constexpr int kModel = 0;
+
+    void SetUp() override {
+        camera = std::make_unique<PtyCamera>(kModel);
+        setenv("VRQ_COM1", camera->SlavePath().c_str(), 1);
+        CameraModel = kModel;
+        theCamera.BuildTable();
+        for (int i = 0; i < kParamCount; ++i) {
+            theCamera.ResetValue(i);
+        }
+        m_previousNotifier = InstallNotifier(&notifier);
+        ASSERT_EQ(theCamera.OpenComLink(1, 9600), 0);
+    }
+
+    void TearDown() override {
+        theCamera.Close();
+        InstallNotifier(m_previousNotifier);
+        unsetenv("VRQ_COM1");
+    }
+
+    void SetFaults(const std::function<void(FaultSet&)>& change) {
+        FaultSet faults;
+        change(faults);
+        camera->SetFaults(faults);
+    }
+
+    // The boxes shown so far with `icon`, by text.
+    std::vector<std::string> Boxes(MessageIcon icon) const {
+        std::vector<std::string> texts;
+        for (const MessageBoxRequest& box : prompts.messages) {
+            if (box.icon == icon) {
+                texts.push_back(box.text);
+            }
+        }
+        return texts;
+    }
+    std::vector<std::string> ErrorBoxes() const { return Boxes(MessageIcon::Stop); }
+
+    ScriptedPrompts prompts;
+    GuiNotifier notifier;
+    std::unique_ptr<PtyCamera> camera;
+
+private:
+    UserNotifier* m_previousNotifier = nullptr;
+};
+
+} // namespace service_test
