@@ -19,7 +19,7 @@ RadioGroup TwoButtons(int parameter, int first, int second, bool enablingStep = 
 
 } // namespace
 
-const std::vector<RadioGroup>& RadioGroups() {
+const std::vector<RadioGroup>& PanelRadioGroups() {
     static const std::vector<RadioGroup> groups = [] {
         std::vector<RadioGroup> all;
         all.push_back({Param::TriggerMode,
@@ -49,7 +49,7 @@ const std::vector<RadioGroup>& RadioGroups() {
 }
 
 const RadioGroup* FindRadioGroup(int buttonId) {
-    for (const RadioGroup& group : RadioGroups()) {
+    for (const RadioGroup& group : PanelRadioGroups()) {
         if (std::find(group.buttons.begin(), group.buttons.end(), buttonId) !=
             group.buttons.end()) {
             return &group;

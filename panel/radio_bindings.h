@@ -18,7 +18,7 @@ struct RadioGroup {
 
 // Every radio group of the panel: trigger mode, TRIG-A, TRIG-B, HD reset,
 // shutter speed, partial scan, data bit, 2xACCEL, VD/FVAL, HD/LVAL.
-const std::vector<RadioGroup>& RadioGroups();
+const std::vector<RadioGroup>& PanelRadioGroups();
 
 // The group that holds `buttonId`, or nullptr.
 const RadioGroup* FindRadioGroup(int buttonId);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scroll_codes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,18 +37,6 @@ struct SliderRange {
 SliderRange SliderRangeFor(const CParamTable& table, const SliderBinding& slider);
 
 // Scroll notification codes, in the numbering of the notifications.
-namespace ScrollCode {
-inline constexpr int kLineUp = 0;
-inline constexpr int kLineDown = 1;
-inline constexpr int kPageUp = 2;
-inline constexpr int kPageDown = 3;
-inline constexpr int kThumbPosition = 4;
-inline constexpr int kThumbTrack = 5;
-inline constexpr int kTop = 6;
-inline constexpr int kBottom = 7;
-inline constexpr int kEndScroll = 8;
-} // namespace ScrollCode
-
 // The position a scroll notification asks for, from the slider's current
 // position and range: arrows move by 1, the trough by 10, the thumb goes where
 // it was dragged, always kept within the range. None for top, bottom, end of

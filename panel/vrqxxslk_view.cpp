@@ -11,14 +11,9 @@
 #include "panel_texts.h"
 #include "profile_store.h"
 #include "prompts.h"
-#include "serial_number.h"
-
-// The widget layer's RadioGroups class has to be declared before the panel
-// rules' RadioGroups() function, which hides the class's name.
-// clang-format off
-#include "template_form.h"
 #include "radio_bindings.h"
-// clang-format on
+#include "serial_number.h"
+#include "template_form.h"
 
 #include <QAbstractScrollArea>
 
@@ -90,7 +85,7 @@ void CVRQXXSLKView::TurnOffOuterScrollBars() {
 }
 
 void CVRQXXSLKView::OnUpdate(DocumentView*, long) {
-    for (const RadioGroup& group : RadioGroups()) {
+    for (const RadioGroup& group : PanelRadioGroups()) {
         const auto selected = ButtonForValue(group, m_document.GetParam(group.parameter));
         for (int button : group.buttons) {
             Form().SetChecked(button, selected && *selected == button);

@@ -59,7 +59,7 @@ TEST(PanelTemplate, IdsAreUniqueAndOnlyBackUpIsHidden) {
 // button after the run starts another group.
 TEST(PanelTemplate, RadioGroupsMatchTheBindings) {
     const auto& controls = PanelTemplate().controls;
-    for (const RadioGroup& group : RadioGroups()) {
+    for (const RadioGroup& group : PanelRadioGroups()) {
         const std::size_t first = IndexOf(group.buttons.front());
         ASSERT_LT(first, controls.size());
         for (std::size_t i = 0; i < group.buttons.size(); ++i) {

@@ -30,7 +30,7 @@ const std::vector<GroupCase> kGroups = {
 };
 
 TEST(RadioBindings, EveryButtonWritesItsValueToItsGroupsParameter) {
-    ASSERT_EQ(RadioGroups().size(), kGroups.size());
+    ASSERT_EQ(PanelRadioGroups().size(), kGroups.size());
     for (const GroupCase& expected : kGroups) {
         for (std::size_t i = 0; i < expected.buttons.size(); ++i) {
             const int button = expected.buttons[i];
