@@ -3,10 +3,14 @@
 // the wall time, the wire-time lower bound (every byte of every exchange at
 // 10 bits per byte), their ratio, and the CPU time vrqctl used.
 //
-//   read_all_bench VRQCTL VRQ-CAMSIM [BAUD...]     (default: 9600 38400)
+//   read_all_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD...]   (default: 9600 38400)
 //
-// Targets: ratio at most 1.05, CPU time at most 2 % of the wall time. The exit
-// status is 1 when a target is missed, 2 when the run itself failed.
+// Targets: ratio at most 1.05, CPU time at most 2 % of the wall time. The
+// machine's load moves both from run to run: with --runs N every baud rate is
+// measured N times, the runs interleaved, and the targets are judged on the
+// medians, printed with the lowest and highest value. The exit status is 1
+// when a target is missed, 2 when a run itself failed.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -118,34 +122,76 @@ Result Measure(const std::string& vrqctl, const std::string& camsim, int baud) {
     return result;
 }
 
+struct Spread {
+    double low = 0, median = 0, high = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
+}
+
+constexpr double kMaxRatio = 1.05;
+constexpr double kMaxCpuShare = 2.0;
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: read_all_bench VRQCTL VRQ-CAMSIM [BAUD...]\n");
+    int runs = 1;
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--runs") {
+        runs = std::atoi(argv[2]);
+        first = 3;
+    }
+    if (argc - first < 2 || runs < 1) {
+        std::fprintf(stderr, "usage: read_all_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD...]\n");
         return 2;
     }
+    const std::string vrqctl = argv[first];
+    const std::string camsim = argv[first + 1];
     std::vector<int> bauds;
-    for (int i = 3; i < argc; ++i)
+    for (int i = first + 2; i < argc; ++i) {
         bauds.push_back(std::atoi(argv[i]));
+        if (bauds.back() <= 0) {
+            std::fprintf(stderr, "read_all_bench: bad baud rate '%s'\n", argv[i]);
+            return 2;
+        }
+    }
     if (bauds.empty())
         bauds = {9600, 38400};
 
-    bool targetsMet = true;
+    std::vector<std::vector<double>> ratios(bauds.size()), cpuShares(bauds.size());
     std::printf("%7s %9s %9s %9s %7s %9s %7s\n", "baud", "exchanges", "wall s", "wire s", "ratio",
                 "cpu s", "cpu %");
-    for (int baud : bauds) {
-        const Result r = Measure(argv[1], argv[2], baud);
-        if (!r.ok) {
-            std::fprintf(stderr, "read-all at %d baud failed\n", baud);
-            return 2;
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t b = 0; b < bauds.size(); ++b) {
+            const Result r = Measure(vrqctl, camsim, bauds[b]);
+            if (!r.ok) {
+                std::fprintf(stderr, "read-all at %d baud failed\n", bauds[b]);
+                return 2;
+            }
+            ratios[b].push_back(r.wall / r.wire);
+            cpuShares[b].push_back(100.0 * r.cpu / r.wall);
+            std::printf("%7d %9d %9.3f %9.3f %7.3f %9.3f %6.2f%%\n", bauds[b], r.exchanges, r.wall,
+                        r.wire, ratios[b].back(), r.cpu, cpuShares[b].back());
         }
-        const double ratio = r.wall / r.wire;
-        const double cpuShare = 100.0 * r.cpu / r.wall;
-        std::printf("%7d %9d %9.3f %9.3f %7.3f %9.3f %6.2f%%\n", baud, r.exchanges, r.wall, r.wire,
-                    ratio, r.cpu, cpuShare);
-        targetsMet = targetsMet && ratio <= 1.05 && cpuShare <= 2.0;
     }
-    std::printf("targets (ratio <= 1.05, cpu <= 2 %%): %s\n", targetsMet ? "met" : "MISSED");
+    bool targetsMet = true;
+    if (runs > 1) {
+        std::printf("%7s %23s %23s\n", "baud", "ratio low/median/high", "cpu % low/median/high");
+    }
+    for (std::size_t b = 0; b < bauds.size(); ++b) {
+        const Spread ratio = SpreadOf(ratios[b]);
+        const Spread cpu = SpreadOf(cpuShares[b]);
+        if (runs > 1) {
+            std::printf("%7d %7.3f %7.3f %7.3f %7.2f %7.2f %7.2f\n", bauds[b], ratio.low,
+                        ratio.median, ratio.high, cpu.low, cpu.median, cpu.high);
+        }
+        targetsMet = targetsMet && ratio.median <= kMaxRatio && cpu.median <= kMaxCpuShare;
+    }
+    std::printf("targets (ratio <= %.2f, cpu <= %.0f %%%s): %s\n", kMaxRatio, kMaxCpuShare,
+                runs > 1 ? ", medians" : "", targetsMet ? "met" : "MISSED");
     return targetsMet ? 0 : 1;
 }

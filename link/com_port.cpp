@@ -331,6 +331,20 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(count) * timeoutMs;
     int received = 0;
     for (;;) {
+        // The wait comes before the read: an answer takes at least a byte
+        // time, so a read first would almost always come back empty, one
+        // wasted system call for every byte that arrives. Once the deadline
+        // has passed, the wait only looks whether anything is there.
+        const std::int64_t remaining = std::max<std::int64_t>(deadline - MonotonicMs(), 0);
+        pollfd wait{m_fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(remaining));
+        if (ready == 0) {
+            break;
+        }
+        if (ready > 0 && !(wait.revents & POLLIN) &&
+            (wait.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            return HangUp();
+        }
         const ssize_t n =
             ::read(m_fd, buffer + received, static_cast<std::size_t>(count - received));
         if (n > 0) {
@@ -344,16 +358,6 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
             return HangUp();
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            return HangUp();
-        }
-        const std::int64_t remaining = deadline - MonotonicMs();
-        if (remaining <= 0) {
-            break;
-        }
-        pollfd wait{m_fd, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, static_cast<int>(remaining));
-        if (ready > 0 && !(wait.revents & POLLIN) &&
-            (wait.revents & (POLLHUP | POLLERR | POLLNVAL))) {
             return HangUp();
         }
     }

@@ -11,7 +11,9 @@
 
 namespace {
 
-constexpr std::int64_t kUsPerMs = 1000;
+constexpr std::int64_t kNsPerUs = 1000;
+constexpr std::int64_t kNsPerMs = 1000 * kNsPerUs;
+constexpr std::int64_t kNsPerSecond = 1000 * kNsPerMs;
 constexpr std::int64_t kBitsPerByte = 10;
 constexpr int kEepromMemory = 0x01;
 constexpr int kFixedHeaderByte = 0xFF;
@@ -105,78 +107,78 @@ void CameraEngine::LoadDefaults() {
     }
 }
 
-std::int64_t CameraEngine::ByteTimeUs() const {
+std::int64_t CameraEngine::ByteTimeNs() const {
     if (m_faults.paceBaud <= 0) {
         return 0;
     }
-    const std::int64_t bitsUs = kBitsPerByte * 1000000;
-    return (bitsUs + m_faults.paceBaud - 1) / m_faults.paceBaud;
+    const std::int64_t bitsNs = kBitsPerByte * kNsPerSecond;
+    return (bitsNs + m_faults.paceBaud - 1) / m_faults.paceBaud;
 }
 
-void CameraEngine::Receive(const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs) {
-    const std::int64_t nowUs = nowMs * kUsPerMs;
+void CameraEngine::Receive(const std::uint8_t* bytes, std::size_t count, std::int64_t nowUs) {
+    const std::int64_t nowNs = nowUs * kNsPerUs;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t at = std::max(nowUs, m_inputFreeUs) + ByteTimeUs();
-        m_inputFreeUs = at;
+        const std::int64_t at = std::max(nowNs, m_inputFreeNs) + ByteTimeNs();
+        m_inputFreeNs = at;
         m_input.push_back({bytes[i], at});
     }
-    Advance(nowUs);
+    Advance(nowNs);
 }
 
-std::size_t CameraEngine::TakeOutput(std::uint8_t* buffer, std::size_t max, std::int64_t nowMs) {
-    const std::int64_t nowUs = nowMs * kUsPerMs;
-    Advance(nowUs);
+std::size_t CameraEngine::TakeOutput(std::uint8_t* buffer, std::size_t max, std::int64_t nowUs) {
+    const std::int64_t nowNs = nowUs * kNsPerUs;
+    Advance(nowNs);
     std::size_t taken = 0;
-    while (taken < max && !m_output.empty() && m_output.front().atUs <= nowUs) {
+    while (taken < max && !m_output.empty() && m_output.front().atNs <= nowNs) {
         buffer[taken++] = m_output.front().byte;
         m_output.pop_front();
     }
     return taken;
 }
 
-void CameraEngine::DiscardOutput(std::int64_t nowMs) {
-    const std::int64_t nowUs = nowMs * kUsPerMs;
-    Advance(nowUs);
-    while (!m_output.empty() && m_output.front().atUs <= nowUs) {
+void CameraEngine::DiscardOutput(std::int64_t nowUs) {
+    const std::int64_t nowNs = nowUs * kNsPerUs;
+    Advance(nowNs);
+    while (!m_output.empty() && m_output.front().atNs <= nowNs) {
         m_output.pop_front();
     }
 }
 
-std::optional<std::int64_t> CameraEngine::NextEventMs() const {
-    std::optional<std::int64_t> nextUs;
+std::optional<std::int64_t> CameraEngine::NextEventUs() const {
+    std::optional<std::int64_t> nextNs;
     if (!m_input.empty()) {
-        nextUs = m_input.front().atUs;
+        nextNs = m_input.front().atNs;
     }
     if (!m_output.empty()) {
-        nextUs = std::min(nextUs.value_or(m_output.front().atUs), m_output.front().atUs);
+        nextNs = std::min(nextNs.value_or(m_output.front().atNs), m_output.front().atNs);
     }
-    if (!nextUs) {
+    if (!nextNs) {
         return std::nullopt;
     }
-    return (*nextUs + kUsPerMs - 1) / kUsPerMs;
+    return (*nextNs + kNsPerUs - 1) / kNsPerUs;
 }
 
 // Bytes are acted on at the time they arrived, not at the time somebody
 // looked, so answers are timed the same however often the caller polls.
-void CameraEngine::Advance(std::int64_t nowUs) {
-    while (!m_input.empty() && m_input.front().atUs <= nowUs) {
+void CameraEngine::Advance(std::int64_t nowNs) {
+    while (!m_input.empty() && m_input.front().atNs <= nowNs) {
         const TimedByte next = m_input.front();
         m_input.pop_front();
-        Process(next.byte, next.atUs);
+        Process(next.byte, next.atNs);
     }
 }
 
-void CameraEngine::Process(std::uint8_t byte, std::int64_t atUs) {
+void CameraEngine::Process(std::uint8_t byte, std::int64_t atNs) {
     if (m_faults.silent) {
         return;
     }
     switch (m_state) {
     case State::Idle:
     case State::AwaitFrame:
-        ProcessIdle(byte, atUs);
+        ProcessIdle(byte, atNs);
         return;
     case State::AwaitReplyAck:
-        ProcessReplyAnswer(byte, atUs);
+        ProcessReplyAnswer(byte, atNs);
         return;
     case State::Text:
         if (byte == Ctrl::ETX) {
@@ -187,9 +189,9 @@ void CameraEngine::Process(std::uint8_t byte, std::int64_t atUs) {
         } else if (byte == Ctrl::ENQ) {
             // The PC gave up on this frame and starts over.
             m_state = State::Idle;
-            ProcessIdle(byte, atUs);
+            ProcessIdle(byte, atNs);
         } else if (m_text.size() == kMaxTextLength) {
-            Answer(Ctrl::NAK, atUs);
+            Answer(Ctrl::NAK, atNs);
             m_state = State::AwaitFrame;
         } else {
             m_text += static_cast<char>(byte);
@@ -198,18 +200,18 @@ void CameraEngine::Process(std::uint8_t byte, std::int64_t atUs) {
     case State::Checksum:
         m_checksumDigits += static_cast<char>(byte);
         if (m_checksumDigits.size() == 2) {
-            HandleFrame(atUs);
+            HandleFrame(atNs);
         }
         return;
     }
 }
 
-void CameraEngine::ProcessIdle(std::uint8_t byte, std::int64_t atUs) {
+void CameraEngine::ProcessIdle(std::uint8_t byte, std::int64_t atNs) {
     if (Stopped()) {
         return;
     }
     if (byte == Ctrl::ENQ) {
-        Answer(Ctrl::ACK, atUs);
+        Answer(Ctrl::ACK, atNs);
         m_state = State::AwaitFrame;
     } else if (byte == Ctrl::STX && m_state == State::AwaitFrame) {
         m_text.clear();
@@ -217,23 +219,23 @@ void CameraEngine::ProcessIdle(std::uint8_t byte, std::int64_t atUs) {
     }
 }
 
-void CameraEngine::ProcessReplyAnswer(std::uint8_t byte, std::int64_t atUs) {
+void CameraEngine::ProcessReplyAnswer(std::uint8_t byte, std::int64_t atNs) {
     if (byte == Ctrl::ACK) {
         m_state = State::Idle;
     } else if (byte == Ctrl::NAK) {
         if (m_replyResends < kMaxReplyResends) {
             ++m_replyResends;
-            SendReply(atUs);
+            SendReply(atNs);
         } else {
             m_state = State::Idle;
         }
     } else if (byte == Ctrl::ENQ) {
         m_state = State::Idle;
-        ProcessIdle(byte, atUs);
+        ProcessIdle(byte, atNs);
     }
 }
 
-void CameraEngine::HandleFrame(std::int64_t atUs) {
+void CameraEngine::HandleFrame(std::int64_t atNs) {
     std::vector<std::uint8_t> frame{Ctrl::STX};
     frame.insert(frame.end(), m_text.begin(), m_text.end());
     frame.push_back(Ctrl::ETX);
@@ -245,11 +247,11 @@ void CameraEngine::HandleFrame(std::int64_t atUs) {
         if (m_faults.nakFrames > 0) {
             --m_faults.nakFrames;
         }
-        Answer(Ctrl::NAK, atUs);
+        Answer(Ctrl::NAK, atNs);
         m_state = State::AwaitFrame;
         return;
     }
-    Answer(Ctrl::ACK, atUs);
+    Answer(Ctrl::ACK, atNs);
     if (m_faults.stopAfter > 0) {
         --m_faults.stopAfter;
     }
@@ -258,10 +260,10 @@ void CameraEngine::HandleFrame(std::int64_t atUs) {
         m_observer(m_text);
     }
     m_state = State::Idle;
-    HandleRegisterMessage(m_text, atUs);
+    HandleRegisterMessage(m_text, atNs);
 }
 
-void CameraEngine::HandleRegisterMessage(const std::string& text, std::int64_t atUs) {
+void CameraEngine::HandleRegisterMessage(const std::string& text, std::int64_t atNs) {
     const auto bytes = RegisterMessageBytes(text);
     if (!bytes) {
         return;
@@ -279,10 +281,10 @@ void CameraEngine::HandleRegisterMessage(const std::string& text, std::int64_t a
     }
     m_replyResends = 0;
     m_state = State::AwaitReplyAck;
-    SendReply(atUs);
+    SendReply(atNs);
 }
 
-void CameraEngine::SendReply(std::int64_t atUs) {
+void CameraEngine::SendReply(std::int64_t atNs) {
     std::vector<std::uint8_t> bytes = m_faults.strayBytes;
     const std::size_t start = bytes.size();
     bytes.push_back(Ctrl::STX);
@@ -297,17 +299,17 @@ void CameraEngine::SendReply(std::int64_t atUs) {
     const std::string digits = UpperHex(static_cast<std::uint8_t>(checksum));
     bytes.insert(bytes.end(), digits.begin(), digits.end());
     Emit(bytes,
-         atUs + static_cast<std::int64_t>(m_faults.delayMs + m_faults.replyDelayMs) * kUsPerMs);
+         atNs + static_cast<std::int64_t>(m_faults.delayMs + m_faults.replyDelayMs) * kNsPerMs);
 }
 
-void CameraEngine::Answer(std::uint8_t byte, std::int64_t atUs) {
-    Emit({byte}, atUs + static_cast<std::int64_t>(m_faults.delayMs) * kUsPerMs);
+void CameraEngine::Answer(std::uint8_t byte, std::int64_t atNs) {
+    Emit({byte}, atNs + static_cast<std::int64_t>(m_faults.delayMs) * kNsPerMs);
 }
 
-void CameraEngine::Emit(const std::vector<std::uint8_t>& bytes, std::int64_t startUs) {
+void CameraEngine::Emit(const std::vector<std::uint8_t>& bytes, std::int64_t startNs) {
     for (std::uint8_t byte : bytes) {
-        const std::int64_t at = std::max(startUs, m_outputFreeUs) + ByteTimeUs();
-        m_outputFreeUs = at;
+        const std::int64_t at = std::max(startNs, m_outputFreeNs) + ByteTimeNs();
+        m_outputFreeNs = at;
         m_output.push_back({byte, at});
     }
 }

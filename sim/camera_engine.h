@@ -15,7 +15,8 @@
 
 // The camera's side of the serial protocol, byte by byte. It never sleeps and
 // never reads a clock: the caller says what time it is (monotonic
-// milliseconds) with every call, and asks NextEventMs when to come back.
+// microseconds) with every call, and asks NextEventUs when to come back. A
+// byte at 38400 baud lasts 260 us, so whole milliseconds would not do.
 //
 // Exchange: ENQ is answered with ACK; a frame STX text ETX and two checksum
 // digits is then answered with ACK, or with NAK when its checksum is wrong (a
@@ -45,20 +46,20 @@ public:
 
     int Model() const { return m_model; }
 
-    // Bytes from the PC that reached the camera's line at `nowMs`. On a paced
+    // Bytes from the PC that reached the camera's line at `nowUs`. On a paced
     // line they are acted on only once their bit times have passed.
-    void Receive(const std::uint8_t* bytes, std::size_t count, std::int64_t nowMs);
+    void Receive(const std::uint8_t* bytes, std::size_t count, std::int64_t nowUs);
 
-    // Copies up to `max` bytes that the camera has put on the line by `nowMs`.
-    std::size_t TakeOutput(std::uint8_t* buffer, std::size_t max, std::int64_t nowMs);
+    // Copies up to `max` bytes that the camera has put on the line by `nowUs`.
+    std::size_t TakeOutput(std::uint8_t* buffer, std::size_t max, std::int64_t nowUs);
 
-    // Drops what the camera has sent by `nowMs` and nobody has taken, as a
+    // Drops what the camera has sent by `nowUs` and nobody has taken, as a
     // flush of the PC's receive buffer does; later bytes still come.
-    void DiscardOutput(std::int64_t nowMs);
+    void DiscardOutput(std::int64_t nowUs);
 
-    // When the next byte is acted on or becomes available; nothing when the
-    // camera waits for input.
-    std::optional<std::int64_t> NextEventMs() const;
+    // The first microsecond at which the next byte is acted on or becomes
+    // available; nothing when the camera waits for input.
+    std::optional<std::int64_t> NextEventUs() const;
 
     void SetFaults(const FaultSet& faults) { m_faults = faults; }
     const FaultSet& Faults() const { return m_faults; }
@@ -80,21 +81,24 @@ public:
 
 private:
     enum class State { Idle, AwaitFrame, Text, Checksum, AwaitReplyAck };
+    // Times inside are nanoseconds, so that byte times which are no whole
+    // number of microseconds (260.4 us at 38400 baud) do not add up to a
+    // slower line than the real one.
     struct TimedByte {
         std::uint8_t byte;
-        std::int64_t atUs;
+        std::int64_t atNs;
     };
 
-    void Advance(std::int64_t nowUs);
-    void Process(std::uint8_t byte, std::int64_t atUs);
-    void ProcessIdle(std::uint8_t byte, std::int64_t atUs);
-    void ProcessReplyAnswer(std::uint8_t byte, std::int64_t atUs);
-    void HandleFrame(std::int64_t atUs);
-    void HandleRegisterMessage(const std::string& text, std::int64_t atUs);
-    void SendReply(std::int64_t atUs);
-    void Answer(std::uint8_t byte, std::int64_t atUs);
-    void Emit(const std::vector<std::uint8_t>& bytes, std::int64_t startUs);
-    std::int64_t ByteTimeUs() const;
+    void Advance(std::int64_t nowNs);
+    void Process(std::uint8_t byte, std::int64_t atNs);
+    void ProcessIdle(std::uint8_t byte, std::int64_t atNs);
+    void ProcessReplyAnswer(std::uint8_t byte, std::int64_t atNs);
+    void HandleFrame(std::int64_t atNs);
+    void HandleRegisterMessage(const std::string& text, std::int64_t atNs);
+    void SendReply(std::int64_t atNs);
+    void Answer(std::uint8_t byte, std::int64_t atNs);
+    void Emit(const std::vector<std::uint8_t>& bytes, std::int64_t startNs);
+    std::int64_t ByteTimeNs() const;
     bool Stopped() const { return m_faults.stopAfter == 0; }
     void LoadDefaults();
 
@@ -112,6 +116,6 @@ private:
 
     std::deque<TimedByte> m_input;
     std::deque<TimedByte> m_output;
-    std::int64_t m_inputFreeUs = 0;
-    std::int64_t m_outputFreeUs = 0;
+    std::int64_t m_inputFreeNs = 0;
+    std::int64_t m_outputFreeNs = 0;
 };

@@ -34,8 +34,8 @@ constexpr std::int32_t kInitWarning = 1;
 
 using Clock = std::chrono::steady_clock;
 
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+std::int64_t NowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
         .count();
 }
 
@@ -152,7 +152,7 @@ CLSERSIM_EXPORT std::int32_t clSerialWrite(void* serialRef, char* buffer, std::u
         return kErrInvalidReference;
     }
     std::lock_guard lock(port->mutex);
-    port->engine.Receive(reinterpret_cast<const std::uint8_t*>(buffer), *count, NowMs());
+    port->engine.Receive(reinterpret_cast<const std::uint8_t*>(buffer), *count, NowUs());
     port->changed.notify_all();
     return kClErrNoErr;
 }
@@ -160,8 +160,8 @@ CLSERSIM_EXPORT std::int32_t clSerialWrite(void* serialRef, char* buffer, std::u
 #ifndef CLSERSIM_NO_READ
 namespace {
 
-Clock::time_point TimePointOf(std::int64_t ms) {
-    return Clock::time_point(std::chrono::milliseconds(ms));
+Clock::time_point TimePointOf(std::int64_t us) {
+    return Clock::time_point(std::chrono::microseconds(us));
 }
 
 } // namespace
@@ -175,17 +175,17 @@ CLSERSIM_EXPORT std::int32_t clSerialRead(void* serialRef, char* buffer, std::ui
         return kErrInvalidReference;
     }
     const std::uint32_t wanted = *count;
-    const std::int64_t deadline = NowMs() + timeoutMs;
+    const std::int64_t deadline = NowUs() + static_cast<std::int64_t>(timeoutMs) * 1000;
     auto* bytes = reinterpret_cast<std::uint8_t*>(buffer);
     std::uint32_t got = 0;
     std::unique_lock lock(port->mutex);
     for (;;) {
-        const std::int64_t now = NowMs();
+        const std::int64_t now = NowUs();
         got += static_cast<std::uint32_t>(port->engine.TakeOutput(bytes + got, wanted - got, now));
         if (got == wanted || port->closed || now >= deadline) {
             break;
         }
-        const std::optional<std::int64_t> next = port->engine.NextEventMs();
+        const std::optional<std::int64_t> next = port->engine.NextEventUs();
         port->changed.wait_until(lock, TimePointOf(next ? std::min(*next, deadline) : deadline));
     }
     *count = got;
@@ -201,7 +201,7 @@ CLSERSIM_EXPORT std::int32_t clFlushPort(void* serialRef) {
         return kErrInvalidReference;
     }
     std::lock_guard lock(port->mutex);
-    port->engine.DiscardOutput(NowMs());
+    port->engine.DiscardOutput(NowUs());
     return kClErrNoErr;
 }
 

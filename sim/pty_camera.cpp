@@ -1,16 +1,17 @@
 #include "pty_camera.h"
 
-#include "monotonic_clock.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,6 +29,19 @@ void CloseFd(int& fd) {
         ::close(fd);
         fd = -1;
     }
+}
+
+std::int64_t MonotonicUs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// What is left of the time until `deadlineUs`, as ppoll takes it; zero once
+// the deadline has passed.
+timespec TimeLeftUntil(std::int64_t deadlineUs) {
+    const std::int64_t leftUs = std::max<std::int64_t>(deadlineUs - MonotonicUs(), 0);
+    return {static_cast<time_t>(leftUs / 1000000), static_cast<long>(leftUs % 1000000 * 1000)};
 }
 
 std::string ReadLink(const std::string& path) {
@@ -142,6 +156,9 @@ void PtyCamera::Wake() {
 }
 
 void PtyCamera::Serve() {
+    // Timed wake-ups may otherwise come up to the default 50 us late, a fifth
+    // of a byte at 38400 baud, and every late answer lengthens an exchange.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     std::vector<std::uint8_t> outbox;
     while (!m_stopRequested && ServeOnce(outbox)) {
     }
@@ -152,7 +169,7 @@ void PtyCamera::Serve() {
 // arrives, the next byte is due, the line can take more, a client closes the
 // slave, or Stop asks.
 bool PtyCamera::ServeOnce(std::vector<std::uint8_t>& outbox) {
-    const std::int64_t now = SystemClock().NowMs();
+    const std::int64_t now = MonotonicUs();
     std::optional<std::int64_t> next;
     {
         std::lock_guard lock(m_mutex);
@@ -161,7 +178,7 @@ bool PtyCamera::ServeOnce(std::vector<std::uint8_t>& outbox) {
             const std::size_t n = m_engine.TakeOutput(chunk, sizeof chunk, now);
             outbox.assign(chunk, chunk + n);
         }
-        next = m_engine.NextEventMs();
+        next = m_engine.NextEventUs();
     }
     if (!outbox.empty()) {
         const ssize_t n = ::write(m_master, outbox.data(), outbox.size());
@@ -173,15 +190,17 @@ bool PtyCamera::ServeOnce(std::vector<std::uint8_t>& outbox) {
             return false;
         }
     }
-    int timeoutMs = -1; // with bytes waiting, POLLOUT is the wake-up
-    if (outbox.empty() && next) {
-        timeoutMs = static_cast<int>(
-            std::min<std::int64_t>(std::max<std::int64_t>(*next - now, 0), INT_MAX));
+    // With bytes waiting, POLLOUT is the wake-up. The time left is taken just
+    // before the wait, so that the write above does not make the wake-up late.
+    timespec left{};
+    const bool timed = outbox.empty() && next;
+    if (timed) {
+        left = TimeLeftUntil(*next);
     }
     pollfd fds[3] = {{m_master, static_cast<short>(POLLIN | (outbox.empty() ? 0 : POLLOUT)), 0},
                      {m_wakeFd, POLLIN, 0},
                      {m_closeWatch, POLLIN, 0}};
-    if (::poll(fds, 3, timeoutMs) < 0) {
+    if (::ppoll(fds, 3, timed ? &left : nullptr, nullptr) < 0) {
         if (errno == EINTR) {
             return true;
         }
@@ -206,7 +225,7 @@ bool PtyCamera::ServeOnce(std::vector<std::uint8_t>& outbox) {
         const ssize_t n = ::read(m_master, chunk, sizeof chunk);
         if (n > 0) {
             std::lock_guard lock(m_mutex);
-            m_engine.Receive(chunk, static_cast<std::size_t>(n), SystemClock().NowMs());
+            m_engine.Receive(chunk, static_cast<std::size_t>(n), MonotonicUs());
         }
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         std::lock_guard lock(m_mutex);

@@ -4,10 +4,13 @@
 #include "sim_test_support.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
 using simtest::Frame;
+
+constexpr std::int64_t kMs = 1000; // the engine's clock counts microseconds
 
 const std::string kEnq = "\x05";
 const std::string kAck = "\x06";
@@ -52,13 +55,13 @@ protected:
     }
 
     CameraEngine engine{0};
-    std::int64_t now = 1000;
+    std::int64_t now = 1000 * kMs;
 };
 
 TEST_F(EngineTest, AnswersEnqWithAck) {
     Send(kEnq);
     EXPECT_EQ(Take(), kAck);
-    EXPECT_FALSE(engine.NextEventMs().has_value());
+    EXPECT_FALSE(engine.NextEventUs().has_value());
 }
 
 TEST_F(EngineTest, IgnoresAFrameWithoutHandshake) {
@@ -158,7 +161,7 @@ TEST_F(EngineTest, DiscardsOnlyOutputAlreadySent) {
     Take();
     Send(Frame("01FF810C000000"));
     engine.DiscardOutput(now);
-    now += 50;
+    now += 50 * kMs;
     EXPECT_EQ(Take(), ZeroReply());
 }
 
@@ -270,7 +273,7 @@ TEST_F(EngineFaultTest, SilentAnswersNothing) {
     Send(kEnq);
     Send(Frame("01FF810C000000"));
     EXPECT_EQ(Take(), "");
-    EXPECT_FALSE(engine.NextEventMs().has_value());
+    EXPECT_FALSE(engine.NextEventUs().has_value());
     EXPECT_TRUE(engine.ReceivedMessages().empty());
 }
 
@@ -320,41 +323,80 @@ TEST_F(EngineFaultTest, DelaysEveryAnswer) {
         f.replyDelayMs = 300;
     });
     Send(kEnq);
-    EXPECT_EQ(engine.NextEventMs(), now + 200);
-    now += 199;
+    EXPECT_EQ(engine.NextEventUs(), now + 200 * kMs);
+    now += 200 * kMs - 1;
     EXPECT_EQ(Take(), "");
     now += 1;
     EXPECT_EQ(Take(), kAck);
     Send(Frame("01FF810C000000"));
-    now += 200;
+    now += 200 * kMs;
     EXPECT_EQ(Take(), kAck);
-    EXPECT_EQ(engine.NextEventMs(), now + 300);
-    now += 300;
+    EXPECT_EQ(engine.NextEventUs(), now + 300 * kMs);
+    now += 300 * kMs;
     EXPECT_EQ(Take(), ZeroReply());
 }
 
-TEST_F(EngineFaultTest, PacesBothDirections) {
-    Use([](FaultSet& f) { f.paceBaud = 10000; }); // one byte a millisecond
+// Byte times at common speeds are no whole number of microseconds; the line
+// must neither round them down (bytes earlier than the wire) nor let a
+// rounded-up byte time add up over a message.
+struct Pace {
+    int baud;
+    std::int64_t byteNs; // 10 bit times
+};
+
+void PrintTo(const Pace& pace, std::ostream* out) {
+    *out << pace.baud << " baud, " << pace.byteNs << " ns a byte";
+}
+
+class EnginePaceTest : public EngineTest, public ::testing::WithParamInterface<Pace> {
+protected:
+    void SetUp() override {
+        FaultSet faults;
+        faults.paceBaud = GetParam().baud;
+        engine.SetFaults(faults);
+    }
+    // The first microsecond at which `bytes` byte times have passed since `from`.
+    std::int64_t After(std::int64_t from, std::int64_t bytes) const {
+        return from + (bytes * GetParam().byteNs + 999) / 1000;
+    }
+};
+
+TEST_P(EnginePaceTest, PacesBothDirections) {
+    const std::int64_t enqSent = now;
     Send(kEnq);
     EXPECT_EQ(Take(), "");
-    EXPECT_EQ(engine.NextEventMs(), now + 1) << "the ENQ is still on the line";
-    now += 1;
+    EXPECT_EQ(engine.NextEventUs(), After(enqSent, 1)) << "the ENQ is still on the line";
+    now = After(enqSent, 1);
     EXPECT_EQ(Take(), "") << "the ACK is on its way";
+    EXPECT_EQ(engine.NextEventUs(), After(enqSent, 2));
+    now = After(enqSent, 2) - 1;
+    EXPECT_EQ(Take(), "");
     now += 1;
     EXPECT_EQ(Take(), kAck);
 
-    const std::string frame = Frame("01FF810C000000"); // 18 bytes
+    const std::int64_t frameSent = now;
+    const std::string frame = Frame("01FF810C000000");
+    const auto length = static_cast<std::int64_t>(frame.size());
     Send(frame);
-    now += static_cast<std::int64_t>(frame.size()) - 1;
+    now = After(frameSent, length) - 1;
     EXPECT_EQ(Take(), "");
     EXPECT_TRUE(engine.ReceivedMessages().empty()) << "the last byte has not arrived";
     now += 1;
     EXPECT_EQ(Take(), "");
     EXPECT_EQ(engine.ReceivedMessages().size(), 1u);
-    now += 1 + 4;
+    now = After(frameSent, length + 1 + 4);
     EXPECT_EQ(Take(), kAck + ZeroReply().substr(0, 4));
-    now += 6;
-    EXPECT_EQ(Take(), ZeroReply().substr(4));
+    now = After(frameSent, length + 1 + 10) - 1;
+    EXPECT_EQ(Take(), ZeroReply().substr(4, 5));
+    now += 1;
+    EXPECT_EQ(Take(), ZeroReply().substr(9));
 }
+
+INSTANTIATE_TEST_SUITE_P(Speeds, EnginePaceTest,
+                         ::testing::Values(Pace{10000, 1000000}, Pace{9600, 1041667},
+                                           Pace{38400, 260417}),
+                         [](const ::testing::TestParamInfo<Pace>& info) {
+                             return std::to_string(info.param.baud) + "Baud";
+                         });
 
 } // namespace

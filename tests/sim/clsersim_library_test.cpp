@@ -116,6 +116,15 @@ TEST_F(ClSerSimTest, PlaysTheCamera) {
     EXPECT_EQ(Read(11), "\x06" + Frame("565200"));
 }
 
+TEST_F(ClSerSimTest, PlaysTheCameraOnAPacedLine) {
+    ::setenv("CLSERSIM_FAULTS", "pace=38400", 1);
+    Open();
+    Write("\x05");
+    EXPECT_EQ(Read(1), "\x06");
+    Write(Frame("01FF9008000000"));
+    EXPECT_EQ(Read(11), "\x06" + Frame("565200"));
+}
+
 TEST_F(ClSerSimTest, ReadOfASilentCameraTimesOutAfterItsTimeOut) {
     ::setenv("CLSERSIM_FAULTS", "silent", 1);
     Open();

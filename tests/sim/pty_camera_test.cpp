@@ -102,6 +102,21 @@ TEST_F(PtyCameraTest, FaultsApplyWhileServing) {
     EXPECT_EQ(camera.Faults().nakFrames, 0);
 }
 
+// At 38400 baud every wait of the serving thread is shorter than a millisecond.
+TEST_F(PtyCameraTest, ServesAPacedLine) {
+    PtyCamera camera(0);
+    FaultSet faults;
+    faults.paceBaud = 38400;
+    camera.SetFaults(faults);
+    camera.SetRegister(0x01, 0x01, 0x0C, {0x12, 0x34, 0x56});
+    client = simtest::OpenRawSerial(camera.SlavePath());
+    ASSERT_GE(client, 0);
+    EXPECT_EQ(Exchange("01FF810C000000", 11), "\x06" + Frame("123456"));
+    EXPECT_TRUE(WriteAll(client, "\x06"));
+    EXPECT_EQ(Exchange("01FF010C01CE00", 1), "\x06");
+    EXPECT_TRUE(camera.IsServing()) << camera.ServeError();
+}
+
 TEST_F(PtyCameraTest, RefusesToReplaceAFileWithTheLink) {
     const std::filesystem::path file = dir.Path() / "precious";
     {
