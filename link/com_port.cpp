@@ -156,6 +156,7 @@ int ComPort::ApplySettings() {
     // so that a read of 0 bytes can only mean the device hung up.
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
+    m_wakeCount = 1;
     const speed_t speed = SpeedOf(m_baud);
     if (speed == 0 || ::cfsetispeed(&settings, speed) != 0 ||
         ::cfsetospeed(&settings, speed) != 0 || ::tcsetattr(m_fd, TCSANOW, &settings) != 0) {
@@ -165,6 +166,7 @@ int ComPort::ApplySettings() {
     if (::tcgetattr(m_fd, &applied) != 0 || ::cfgetospeed(&applied) != speed) {
         return RecordLineErrors(ErrMode);
     }
+    m_applied = applied;
     // DTR and RTS on; a pseudo-terminal has no modem lines and says ENOTTY.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ::ioctl(m_fd, TIOCMBIS, &lines);
@@ -297,25 +299,26 @@ int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
     if (written < count) {
         // The framing layer sees the short count as a failed attempt; the
         // time-out code makes sure that a failure is never taken for success.
+        m_unsentOutput = true;
         m_errors.SetError(ErrTimeout);
         return written;
     }
-    WaitUntilSent(deadline);
+    m_unsentOutput = !WaitUntilSent(deadline);
     return written;
 }
 
 // write() hands the bytes to the driver; they are on the wire only when its
 // output queue is empty. Waiting for that keeps the purge at the start of the
 // next message from discarding a just-written acknowledgement.
-void ComPort::WaitUntilSent(std::int64_t deadline) {
+bool ComPort::WaitUntilSent(std::int64_t deadline) {
     for (;;) {
         int queued = 0;
         if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
-            return;
+            return true;
         }
         const std::int64_t remaining = deadline - MonotonicMs();
         if (remaining <= 0) {
-            return;
+            return false;
         }
         // The time the queued bytes need on the line at 10 bits a byte.
         const std::int64_t drainMs =
@@ -336,6 +339,7 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         // wasted system call for every byte that arrives. Once the deadline
         // has passed, the wait only looks whether anything is there.
         const std::int64_t remaining = std::max<std::int64_t>(deadline - MonotonicMs(), 0);
+        WakeForBytes(count - received);
         pollfd wait{m_fd, POLLIN, 0};
         const int ready = ::poll(&wait, 1, static_cast<int>(remaining));
         if (ready == 0) {
@@ -365,6 +369,21 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     return RecordLineErrors(ErrTimeout);
 }
 
+// A poll on a terminal reports input only once VMIN bytes are there (with
+// VTIME 0), so a read of several bytes wakes once instead of once a byte; a
+// read still takes whatever has arrived.
+void ComPort::WakeForBytes(int count) {
+    const int wanted = std::clamp(count, 1, 255);
+    if (wanted == m_wakeCount) {
+        return;
+    }
+    termios settings = m_applied;
+    settings.c_cc[VMIN] = static_cast<cc_t>(wanted);
+    if (::tcsetattr(m_fd, TCSANOW, &settings) == 0) {
+        m_wakeCount = wanted;
+    }
+}
+
 int ComPort::Purge(int flags) {
     if (!IsOpen()) {
         return m_errors.SetError(ErrPortNotOpen);
@@ -372,8 +391,15 @@ int ComPort::Purge(int flags) {
     if (const int failed = ReopenIfHungUp(); failed < 0) {
         return failed;
     }
+    // Every write waits until its bytes have left the driver, so output is
+    // discarded only when a write ran out of time; anything else queued is
+    // already on its way (a pseudo-terminal's peer may simply not have read
+    // it yet) and would otherwise be lost, an acknowledgement among it.
     const bool input = flags & kPurgeRxClear;
-    const bool output = flags & kPurgeTxClear;
+    const bool output = (flags & kPurgeTxClear) && m_unsentOutput;
+    if (flags & kPurgeTxClear) {
+        m_unsentOutput = false;
+    }
     if (!input && !output) {
         return 0;
     }

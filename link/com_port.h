@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <termios.h>
 
 class CErrorState;
 
@@ -40,7 +41,8 @@ private:
     int ApplySettings();
     int ReadyFor(int count);
     int ReopenIfHungUp();
-    void WaitUntilSent(std::int64_t deadline);
+    bool WaitUntilSent(std::int64_t deadline);
+    void WakeForBytes(int count);
     int HangUp();
     void ReleaseDevice();
     int RecordLineErrors(int fallbackCode);
@@ -52,4 +54,7 @@ private:
     std::string m_lastPath; // the last path an open was attempted on
     int m_baud = 0, m_dataBits = 8, m_stopBitsCode = 0, m_parityCode = 0;
     LineCounters m_counters;
+    termios m_applied{};         // the line settings as the driver took them
+    int m_wakeCount = 1;         // VMIN as last set
+    bool m_unsentOutput = false; // a write ran out of time with bytes still queued
 };
