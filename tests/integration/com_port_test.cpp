@@ -43,6 +43,14 @@ TEST_F(ComPortOnPty, OpensTheMappedDevice) {
     EXPECT_EQ(pty.Receive(3), "ABC");
 }
 
+TEST_F(ComPortOnPty, PurgeKeepsWhatWasAlreadyWritten) {
+    ASSERT_EQ(link.OpenComPort(3, 9600), 0);
+    const std::uint8_t ack = 0x06;
+    ASSERT_EQ(link.Write(&ack, 1, 1000), 1);
+    EXPECT_EQ(link.Purge(0x000C), 0);
+    EXPECT_EQ(pty.Receive(1), "\x06") << "the acknowledgement is not taken back by the next purge";
+}
+
 TEST_F(ComPortOnPty, ReadGathersPieces) {
     ASSERT_EQ(link.OpenComPort(3, 9600), 0);
     std::thread camera([&] {
