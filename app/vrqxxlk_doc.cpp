@@ -1,0 +1,179 @@
+#include "vrqxxlk_doc.h"
+
+#include "camera_unit.h"
+#include "document_manager.h"
+#include "manual_command_dlg.h"
+#include "menu_128.h"
+#include "panel_texts.h"
+#include "prompts.h"
+#include "serial_port_dlg.h"
+#include "settings_file.h"
+#include "string_ids.h"
+#include "string_table.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kPasswordFailedCaption = "VR-QXXSLK";
+
+void ShowWrongType(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    AppMessageBox(FormatString(StringId::kFileTypeMismatch, name, LoadString(StringId::kAppTitle)));
+}
+
+} // namespace
+
+CVRQXXLKDoc::CVRQXXLKDoc() = default;
+
+// The command menu dialog belongs to the main window and normally goes with
+// it; one still alive here is not left behind.
+CVRQXXLKDoc::~CVRQXXLKDoc() {
+    delete m_pCommandMenu.data();
+}
+
+std::vector<std::uint8_t> CVRQXXLKDoc::Store() {
+    std::vector<std::int32_t> values;
+    values.reserve(kParamCount);
+    for (int index = 0; index < kParamCount; ++index) {
+        values.push_back(theCamera.GetValue(index, true));
+    }
+    return SettingsFile::Encode(values);
+}
+
+// A file of the wrong type changes nothing, yet the open succeeds; a file cut
+// short keeps the values read before its end (not sent) and the open fails.
+LoadResult CVRQXXLKDoc::Load(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+    const SettingsFile::Contents contents = SettingsFile::Decode(bytes.data(), bytes.size());
+    if (contents.status == SettingsFile::Status::WrongType) {
+        ShowWrongType(path);
+        return LoadResult::Loaded;
+    }
+    for (std::size_t index = 0; index < contents.values.size(); ++index) {
+        theCamera.SetValue(static_cast<int>(index), contents.values[index], true);
+    }
+    if (contents.status != SettingsFile::Status::Ok) {
+        return LoadResult::UnexpectedFormat;
+    }
+    WriteAllParams();
+    return LoadResult::Loaded;
+}
+
+std::size_t CVRQXXLKDoc::MaxLoadSize() const {
+    return SettingsFile::kMaxFileSize;
+}
+
+int CVRQXXLKDoc::Noted(int result) {
+    if (result > 0) {
+        SetModifiedFlag(true);
+    }
+    return result;
+}
+
+int CVRQXXLKDoc::WriteParam(int index, int value) {
+    return Noted(theCamera.WriteParameter(index, value));
+}
+
+int CVRQXXLKDoc::ReadParam(int index) {
+    return Noted(theCamera.ReadParameter(index));
+}
+
+int CVRQXXLKDoc::ReadAllParams() {
+    return Noted(theCamera.ReadAllParameters());
+}
+
+int CVRQXXLKDoc::WriteAllParams() {
+    return theCamera.WriteAllParameters();
+}
+
+int CVRQXXLKDoc::GetParam(int index) const {
+    return theCamera.GetValue(index, false);
+}
+
+void CVRQXXLKDoc::RefreshAllViews() {
+    UpdateAllViews(nullptr, 0);
+}
+
+bool CVRQXXLKDoc::OnCommand(CommandMessage& message) {
+    switch (message.id) {
+    case CommandId::kReadFromCamera:
+    case CommandId::kReadFromCameraKey:
+        OnReadFromCamera();
+        return true;
+    case CommandId::kWriteToCamera:
+    case CommandId::kWriteToCameraKey:
+        OnWriteToCamera();
+        return true;
+    case CommandId::kSerialPort:
+    case CommandId::kSerialPortKey:
+        OnSerialPort();
+        return true;
+    case CommandId::kManualCommand:
+        OnManualCommand();
+        return true;
+    case CommandId::kCommandMenu:
+    case CommandId::kCommandMenuKey:
+        OnCommandMenu();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CVRQXXLKDoc::OnReadFromCamera() {
+    if (ReadAllParams() > 0) {
+        UpdateAllViews(nullptr, 0);
+    }
+}
+
+// The camera is written whatever comes of the save: the prompt only keeps a
+// copy of what was sent.
+void CVRQXXLKDoc::OnWriteToCamera() {
+    WriteAllParams();
+    if (m_manager) {
+        m_manager->SaveCopy(PathName());
+    }
+}
+
+void CVRQXXLKDoc::OnSerialPort() {
+    CSerialPortDlg dialog(m_owner);
+    dialog.m_nPort = theCamera.PortNumber();
+    dialog.m_nBaudRate = theCamera.BaudRate();
+    if (dialog.DoModal() != CommandId::kOk) {
+        return;
+    }
+    if (theCamera.OpenComLink(dialog.m_nPort, dialog.m_nBaudRate) >= 0) {
+        OnReadFromCamera();
+    }
+}
+
+// Raw messages may have changed anything on the camera.
+void CVRQXXLKDoc::OnManualCommand() {
+    CManualCommandDlg dialog(m_owner);
+    dialog.DoModal();
+    OnReadFromCamera();
+}
+
+void CVRQXXLKDoc::OnCommandMenu() {
+    if (m_pCommandMenu) {
+        if (m_pCommandMenu->isVisible()) {
+            m_pCommandMenu->activateWindow();
+            m_pCommandMenu->setFocus();
+        } else {
+            delete m_pCommandMenu.data();
+        }
+    }
+    if (!m_pCommandMenu) {
+        m_pCommandMenu = new CCommandMenuDlg(m_owner);
+        m_pCommandMenu->Create();
+        m_pCommandMenu->show();
+    }
+    if (WriteParam(Param::Password, kPassword) < 0) {
+        MessageBoxRequest request;
+        request.text = PanelText::kPasswordFailed;
+        request.caption = kPasswordFailedCaption;
+        request.icon = MessageIcon::None;
+        request.ownerless = true;
+        CurrentPrompts().ShowMessage(request);
+    }
+}
