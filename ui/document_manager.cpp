@@ -7,6 +7,8 @@
 #include "shell_strings.h"
 #include "string_table.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <unistd.h>
 
@@ -35,6 +37,33 @@ std::string FileNameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+std::string Cased(std::string text, int (*convert)(int)) {
+    for (char& c : text) {
+        c = static_cast<char>(convert(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// File names here match patterns case-sensitively, and settings files are
+// saved as "*.H57" while the type names "*.h57": each pattern is listed in
+// both cases so the prompts show the files of either.
+std::string WithBothCases(const std::string& patterns) {
+    std::vector<std::string> listed;
+    for (const std::string& pattern : Split(patterns, ';')) {
+        for (const std::string& form :
+             {pattern, Cased(pattern, std::tolower), Cased(pattern, std::toupper)}) {
+            if (std::find(listed.begin(), listed.end(), form) == listed.end()) {
+                listed.push_back(form);
+            }
+        }
+    }
+    std::string joined;
+    for (const std::string& form : listed) {
+        joined += (joined.empty() ? "" : ";") + form;
+    }
+    return joined;
+}
+
 void Tell(int messageId, const std::string& detail) {
     MessageBoxRequest request;
     request.text = LoadString(messageId);
@@ -54,9 +83,9 @@ DocumentType DocumentTypeFromString(const std::string& typeString) {
     const auto open = type.filterName.find('(');
     const auto close = type.filterName.rfind(')');
     if (open != std::string::npos && close != std::string::npos && close > open) {
-        type.filterPatterns = type.filterName.substr(open + 1, close - open - 1);
+        type.filterPatterns = WithBothCases(type.filterName.substr(open + 1, close - open - 1));
     } else if (!type.defaultExtension.empty()) {
-        type.filterPatterns = "*" + type.defaultExtension;
+        type.filterPatterns = WithBothCases("*" + type.defaultExtension);
     }
     return type;
 }

@@ -16,7 +16,7 @@ class SdiDocument;
 struct DocumentType {
     std::string documentName;     // empty: new documents are "Untitled" (string 57345)
     std::string filterName;       // "VRH57 Files (*.h57)"
-    std::string filterPatterns;   // "*.h57", taken from the filter name's parentheses
+    std::string filterPatterns;   // "*.h57;*.H57": the filter name's, in both cases
     std::string defaultExtension; // ".H57"
 };
 

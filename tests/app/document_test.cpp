@@ -142,6 +142,7 @@ TEST_F(DocumentTest, WriteToCameraOnAnUntitledDocumentWritesEvenWhenTheSaveIsCan
         EXPECT_EQ(prompt.defaultExtension, ".H57");
         ASSERT_EQ(prompt.filters.size(), 2u);
         EXPECT_EQ(prompt.filters[0].name, "VRH57 Files (*.h57)");
+        EXPECT_EQ(prompt.filters[0].patterns, "*.h57;*.H57");
         EXPECT_EQ(prompt.filters[1].name, "All Files (*.*)");
         EXPECT_TRUE(Doc().IsModified()) << "nothing was saved";
         EXPECT_EQ(Doc().PathName(), "");

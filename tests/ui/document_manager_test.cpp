@@ -29,7 +29,7 @@ TEST_F(DocumentManagerTest, TypeStringGivesFilterAndExtension) {
     const DocumentType& type = manager.Type();
     EXPECT_EQ(type.documentName, "");
     EXPECT_EQ(type.filterName, "VRH57 Files (*.h57)");
-    EXPECT_EQ(type.filterPatterns, "*.h57");
+    EXPECT_EQ(type.filterPatterns, "*.h57;*.H57") << "saved files end in .H57";
     EXPECT_EQ(type.defaultExtension, ".H57");
 }
 
