@@ -17,34 +17,17 @@
 #include "main_frame.h"
 #include "pane_status_bar.h"
 #include "profile_store.h"
+#include "screenshot_tool.h"
 #include "serial_port_dlg.h"
 #include "vrqxxlk_doc.h"
 #include "vrqxxslk_view.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QMenu>
-#include <QPixmap>
 #include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
-
-bool Save(const QPixmap& picture, const QDir& out, const QString& name) {
-    const QString path = out.filePath(name);
-    if (!picture.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
-bool Shoot(TemplateDialog& dialog, const QDir& out, const QString& name) {
-    dialog.Create();
-    dialog.show();
-    return Save(dialog.grab(), out, name);
-}
 
 // The main window of an ordinary or a service build with the panel in it.
 bool ShootFrame(const std::string& executable, const QDir& out, const QString& frameName,
@@ -62,10 +45,10 @@ bool ShootFrame(const std::string& executable, const QDir& out, const QString& f
     frame.show();
     frame.StatusPanes().SetMessage("Ready");
     frame.StatusPanes().UpdatePanes();
-    bool ok = frameName.isEmpty() || Save(frame.grab(), out, frameName);
+    bool ok = frameName.isEmpty() || SaveScreenshot(frame.grab(), out, frameName);
     QMenu* interface = frame.Popup(1);
     interface->adjustSize();
-    ok = Save(interface->grab(), out, menuName) && ok;
+    ok = SaveScreenshot(interface->grab(), out, menuName) && ok;
     document.RemoveView(view);
     return ok;
 }
@@ -73,46 +56,32 @@ bool ShootFrame(const std::string& executable, const QDir& out, const QString& f
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
-    bool ok = true;
-    {
-        CCommSelectDlg dialog;
-        ok = Shoot(dialog, out, QStringLiteral("comm_select.png")) && ok;
-    }
-    {
-        CSerialPortDlg dialog;
-        dialog.m_nPort = 2;
-        dialog.m_nBaudRate = 19200;
-        ok = Shoot(dialog, out, QStringLiteral("serial_port.png")) && ok;
-    }
-    {
-        CAboutDlg dialog;
-        ok = Shoot(dialog, out, QStringLiteral("about.png")) && ok;
-    }
-    CameraModel = 0;
-    theCamera.BuildTable();
-    for (int index = 0; index < kParamCount; ++index) {
-        theCamera.ResetValue(index);
-    }
-    const QTemporaryDir folder;
-    ProfileStore profile(folder.filePath(QStringLiteral("profile.ini")).toStdString());
-    ok = ShootFrame("vrq-remote", out, QStringLiteral("main_frame.png"),
-                    QStringLiteral("interface_menu.png"), profile) &&
-         ok;
-    ok = ShootFrame("service bench unlocked", out, QString(),
-                    QStringLiteral("interface_menu_service.png"), profile) &&
-         ok;
-    return ok ? 0 : 1;
+    return RunScreenshotProgram(argc, argv, [](const QDir& out) {
+        bool ok = true;
+        {
+            CCommSelectDlg dialog;
+            ok = SaveDialogScreenshot(dialog, out, QStringLiteral("comm_select.png")) && ok;
+        }
+        {
+            CSerialPortDlg dialog;
+            dialog.m_nPort = 2;
+            dialog.m_nBaudRate = 19200;
+            ok = SaveDialogScreenshot(dialog, out, QStringLiteral("serial_port.png")) && ok;
+        }
+        {
+            CAboutDlg dialog;
+            ok = SaveDialogScreenshot(dialog, out, QStringLiteral("about.png")) && ok;
+        }
+        CameraModel = 0;
+        theCamera.BuildTable();
+        theCamera.ResetAllValues();
+        const QTemporaryDir folder;
+        ProfileStore profile(folder.filePath(QStringLiteral("profile.ini")).toStdString());
+        ok = ShootFrame("vrq-remote", out, QStringLiteral("main_frame.png"),
+                        QStringLiteral("interface_menu.png"), profile) &&
+             ok;
+        return ShootFrame("service bench unlocked", out, QString(),
+                          QStringLiteral("interface_menu_service.png"), profile) &&
+               ok;
+    });
 }

@@ -99,9 +99,7 @@ bool CRemoteApp::RunCommSelect(const StartupOptions& options, ChannelChoice& cho
 
 void CRemoteApp::BuildParameterTable() {
     theCamera.BuildTable();
-    for (int index = 0; index < kParamCount; ++index) {
-        theCamera.ResetValue(index);
-    }
+    theCamera.ResetAllValues();
 }
 
 bool CRemoteApp::CreateDocumentFrameView(const std::string& executablePath) {

@@ -1,6 +1,10 @@
 #include "param_values.h"
 
 CParamValues::CParamValues() {
+    ResetAllValues();
+}
+
+void CParamValues::ResetAllValues() {
     for (int i = 0; i < kParamCount; ++i) {
         ResetValue(i);
     }

@@ -12,6 +12,8 @@ public:
 
     // Sets the value to the row's converted default and returns it.
     std::int32_t ResetValue(int index);
+    // Every value back to its row's default, index 0 first.
+    void ResetAllValues();
 
     std::int32_t GetValue(int index, bool converted) const;
 

@@ -12,21 +12,17 @@
 #include "camera_panel_document.h"
 #include "camera_unit.h"
 #include "profile_store.h"
+#include "screenshot_tool.h"
 #include "vrqxxslk_view.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QPixmap>
-#include <cstdio>
 
 namespace {
 
 bool RenderPanel(int model, const QDir& out) {
     CameraModel = model;
     theCamera.BuildTable();
-    for (int i = 0; i < kParamCount; ++i) {
-        theCamera.ResetValue(i);
-    }
+    theCamera.ResetAllValues();
     // Nothing is written to the profile; an empty one gives serial "0000000".
     ProfileStore profile(std::string{});
     CameraPanelDocument document;
@@ -36,34 +32,17 @@ bool RenderPanel(int model, const QDir& out) {
     view.setAutoFillBackground(true);
     view.resize(view.sizeHint());
     view.show();
-    const QString path = out.filePath(QStringLiteral("panel_model%1.png").arg(model));
-    if (!view.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
+    return SaveScreenshot(view.grab(), out, QStringLiteral("panel_model%1.png").arg(model));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
-    bool ok = true;
-    for (int model : {0, 4}) {
-        ok = RenderPanel(model, out) && ok;
-    }
-    return ok ? 0 : 1;
+    return RunScreenshotProgram(argc, argv, [](const QDir& out) {
+        bool ok = true;
+        for (int model : {0, 4}) {
+            ok = RenderPanel(model, out) && ok;
+        }
+        return ok;
+    });
 }

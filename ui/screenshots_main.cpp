@@ -10,54 +10,30 @@
 
 #include "app_icon.h"
 #include "dialog_template.h"
+#include "screenshot_tool.h"
 #include "template_form.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    if (!out.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
-    bool ok = true;
-    const DialogTemplate* japanese = &CommandMenuTemplate(TemplateLanguage::Japanese);
-    for (const DialogTemplate* dialog : AllDialogTemplates()) {
-        if (dialog->controls.empty()) {
-            continue;
+    return RunScreenshotProgram(argc, argv, [](const QDir& out) {
+        bool ok = true;
+        const DialogTemplate* japanese = &CommandMenuTemplate(TemplateLanguage::Japanese);
+        for (const DialogTemplate* dialog : AllDialogTemplates()) {
+            if (dialog->controls.empty()) {
+                continue;
+            }
+            TemplateForm form(*dialog);
+            form.setAutoFillBackground(true);
+            form.resize(form.sizeHint());
+            form.show();
+            const QString name =
+                QStringLiteral("template_%1_%2.png")
+                    .arg(dialog->id)
+                    .arg(dialog == japanese ? QStringLiteral("ja") : QStringLiteral("en"));
+            ok = SaveScreenshot(form.grab(), out, name) && ok;
         }
-        TemplateForm form(*dialog);
-        form.setAutoFillBackground(true);
-        form.resize(form.sizeHint());
-        form.show();
-        const QString name =
-            QStringLiteral("template_%1_%2.png")
-                .arg(dialog->id)
-                .arg(dialog == japanese ? QStringLiteral("ja") : QStringLiteral("en"));
-        if (!form.grab().save(out.filePath(name))) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(name)));
-            ok = false;
-        } else {
-            std::printf("%s\n", qPrintable(out.filePath(name)));
-        }
-    }
-    const QString icon = out.filePath(QStringLiteral("icon_128.png"));
-    if (!AppIconPixmap(48).save(icon)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(icon));
-        ok = false;
-    } else {
-        std::printf("%s\n", qPrintable(icon));
-    }
-    return ok ? 0 : 1;
+        return SaveScreenshot(AppIconPixmap(48), out, QStringLiteral("icon_128.png")) && ok;
+    });
 }

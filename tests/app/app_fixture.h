@@ -32,6 +32,8 @@
 
 namespace app_test {
 
+using namespace widget_test;
+
 // The camera type buttons' model: button 0 ("VR-Q440PLK/SLK") is model 4.
 inline constexpr int kDefaultModel = 4;
 
@@ -95,9 +97,7 @@ protected:
     static void BuildTableFor(int model = kDefaultModel) {
         CameraModel = model;
         theCamera.BuildTable();
-        for (int i = 0; i < kParamCount; ++i) {
-            theCamera.ResetValue(i);
-        }
+        theCamera.ResetAllValues();
     }
 
     // Runs start-up with the dialog answered by `answer`.

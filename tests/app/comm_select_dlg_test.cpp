@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace app_test;
+using namespace widget_test;
 using Dlg = CCommSelectDlg;
 
 const std::vector<int> kBaudControls = {Dlg::kBaud9600, Dlg::kBaud19200, Dlg::kBaud38400,

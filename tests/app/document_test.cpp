@@ -49,9 +49,7 @@ TEST_F(DocumentTest, SaveThenLoadRestoresEveryValueAndWritesTheCameraOnce) {
     EXPECT_TRUE(Received().empty()) << "a save sends nothing";
 
     ASSERT_TRUE(Documents().OnFileNew());
-    for (int i = 0; i < kParamCount; ++i) {
-        theCamera.ResetValue(i);
-    }
+    theCamera.ResetAllValues();
     ASSERT_EQ(Documents().OpenDocumentFile(file), OpenResult::Opened);
 
     EXPECT_EQ(CurrentValues(), saved);

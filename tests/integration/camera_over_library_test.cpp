@@ -34,8 +34,7 @@ protected:
         unsetenv("CLSERSIM_FAULTS");
         unsetenv("CLSERSIM_INIT");
         unit.BuildTable();
-        for (int i = 0; i < kParamCount; ++i)
-            unit.ResetValue(i);
+        unit.ResetAllValues();
     }
     ~CameraOverLibrary() override {
         unit.Close();

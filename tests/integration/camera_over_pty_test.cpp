@@ -28,8 +28,7 @@ protected:
         CameraModel = model;
         unit->BuildTable();
         CameraModel = saved;
-        for (int i = 0; i < kParamCount; ++i)
-            unit->ResetValue(i);
+        unit->ResetAllValues();
         ASSERT_EQ(unit->OpenComLink(1, 9600), 0);
     }
     void TearDown() override { unsetenv("VRQ_COM1"); }
@@ -69,8 +68,7 @@ TEST_P(EveryModel, ReadAllAndWriteAllPutTheExactMessagesOnTheWire) {
     EXPECT_EQ(camera->ReceivedMessages().size(), HasAcceleratedReadout(model) ? 27u : 26u);
 
     // What was written reads back.
-    for (int i = 0; i < kParamCount; ++i)
-        unit->ResetValue(i);
+    unit->ResetAllValues();
     ASSERT_EQ(unit->ReadParameter(Param::Gain), 1);
     EXPECT_EQ(unit->GetValue(Param::Gain, false), values[Param::Gain]);
     EXPECT_TRUE(notifier.errors.empty());

@@ -53,8 +53,7 @@ protected:
         CameraModel = model;
         unit.BuildTable();
         CameraModel = saved;
-        for (int i = 0; i < kParamCount; ++i)
-            unit.ResetValue(i);
+        unit.ResetAllValues();
         unit.AttachChannel(&channel);
         unit.SetClock(&clock);
         channel.SetResponder([this](const std::string& w) { return camera.Answer(w); });

@@ -11,8 +11,7 @@ CParamValues TableFor(int model) {
     CameraModel = model;
     CParamValues values;
     values.BuildTable();
-    for (int i = 0; i < kParamCount; ++i)
-        values.ResetValue(i);
+    values.ResetAllValues();
     CameraModel = saved;
     return values;
 }

@@ -55,9 +55,7 @@ protected:
     void Open(int model, bool withCamera = true, const std::function<void()>& before = {}) {
         CameraModel = model;
         theCamera.BuildTable();
-        for (int i = 0; i < kParamCount; ++i) {
-            theCamera.ResetValue(i);
-        }
+        theCamera.ResetAllValues();
         if (withCamera) {
             camera = std::make_unique<PtyCamera>(model);
             setenv("VRQ_COM1", camera->SlavePath().c_str(), 1);

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the service dialog tests share: theCamera on a simulated camera, the
-// boxes the dialogs show, and clicks and typing on real widgets.
+// boxes the dialogs show.
 
 #include "camera_model.h"
 #include "camera_unit.h"
@@ -11,11 +11,8 @@
 #include "scripted_prompts.h"
 #include "string_ids.h"
 #include "string_table.h"
+#include "widget_driving.h"
 
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
@@ -26,31 +23,7 @@
 
 namespace service_test {
 
-// Clicks a push button in its middle and a radio button on its indicator,
-// where a click takes.
-inline void Click(QWidget* control) {
-    ASSERT_NE(control, nullptr);
-    QPoint at = control->rect().center();
-    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        option.text = radio->text();
-        at = radio->style()
-                 ->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio)
-                 .center();
-    }
-    QTest::mouseClick(control, Qt::LeftButton, {}, at);
-}
-
-// Replaces the text of an edit by typing `text` (nothing: the edit is emptied).
-inline void Type(QWidget* edit, const QString& text) {
-    auto* line = qobject_cast<QLineEdit*>(edit);
-    ASSERT_NE(line, nullptr);
-    line->setFocus();
-    line->selectAll();
-    QTest::keyClick(line, Qt::Key_Delete);
-    QTest::keyClicks(line, text);
-}
+using namespace widget_test;
 
 // The error box of the link for error `code`.
 inline std::string ErrorText(int code) {
@@ -68,9 +41,7 @@ protected:
         setenv("VRQ_COM1", camera->SlavePath().c_str(), 1);
         CameraModel = kModel;
         theCamera.BuildTable();
-        for (int i = 0; i < kParamCount; ++i) {
-            theCamera.ResetValue(i);
-        }
+        theCamera.ResetAllValues();
         m_previousNotifier = InstallNotifier(&notifier);
         ASSERT_EQ(theCamera.OpenComLink(1, 9600), 0);
     }

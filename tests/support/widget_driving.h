@@ -16,7 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace app_test {
+namespace widget_test {
 
 // Clicks a push button in its middle and a radio button on its indicator.
 inline void Click(QWidget* control) {
@@ -33,7 +33,7 @@ inline void Click(QWidget* control) {
     QTest::mouseClick(control, Qt::LeftButton, {}, at);
 }
 
-// Replaces the text of an edit by typing `text`.
+// Replaces the text of an edit by typing `text` (nothing: the edit is emptied).
 inline void Type(QWidget* edit, const QString& text) {
     auto* line = qobject_cast<QLineEdit*>(edit);
     ASSERT_NE(line, nullptr);
@@ -73,4 +73,4 @@ inline void OnNextModal(std::function<void(QDialog&)> step) {
     });
 }
 
-} // namespace app_test
+} // namespace widget_test
