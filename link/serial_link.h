@@ -51,8 +51,9 @@ public:
     std::string PortDevicePath() const;
 
     // Routes Write, Read and Purge to `channel` (not owned) instead of the COM
-    // port and the library; nullptr restores them. Tests drive the protocol
-    // through scripted channels with this.
+    // port and the library; nullptr restores them. A device opened by its path
+    // rather than a COM number (vrqctl --port) and the tests' scripted
+    // channels reach the protocol this way.
     void AttachChannel(ByteChannel* channel) { m_attachedChannel = channel; }
 
     // The clock that bounds the wait for a reply; the system clock by default.

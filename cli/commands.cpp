@@ -1,0 +1,335 @@
+#include "commands.h"
+
+#include "camera_unit.h"
+#include "file_io.h"
+#include "options.h"
+#include "settings_file.h"
+
+#include <climits>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct VerbEntry {
+    const char* word;
+    Command::Verb verb;
+    std::size_t arguments;
+    const char* synopsis;
+};
+
+constexpr VerbEntry kVerbs[] = {
+    {"read-all", Command::Verb::ReadAll, 0, "read-all"},
+    {"write-all", Command::Verb::WriteAll, 0, "write-all"},
+    {"identity", Command::Verb::Identity, 0, "identity"},
+    {"get", Command::Verb::Get, 1, "get PARAMETER"},
+    {"set", Command::Verb::Set, 2, "set PARAMETER VALUE"},
+    {"save", Command::Verb::Save, 1, "save FILE"},
+    {"load", Command::Verb::Load, 1, "load FILE"},
+    {"show", Command::Verb::Show, 1, "show FILE"},
+    {"raw", Command::Verb::Raw, 1, "raw [--read] TEXT"},
+};
+
+std::string NameOf(int index) {
+    std::string name;
+    theCamera.GetName(index, name);
+    return name;
+}
+
+// "parameter 1 (SHUTTER SPEED)", or without the name where the table has none.
+std::string Describe(int index) {
+    const std::string name = NameOf(index);
+    const std::string described = "parameter " + std::to_string(index);
+    if (name.empty()) {
+        return described;
+    }
+    return described + (name.front() == '(' ? " " + name : " (" + name + ")");
+}
+
+// The names are ASCII, so a byte-wise fold is enough.
+std::string Folded(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// The index that `text` names; nothing, with the reason in `problem`, when it
+// names no parameter or several.
+std::optional<int> FindParameter(const std::string& text, std::string& problem) {
+    if (!text.empty() && text.find_first_not_of("-0123456789") == std::string::npos) {
+        const auto index = ParseDecimal(text, 0, kParamCount - 1);
+        if (!index) {
+            problem = "there is no parameter " + text + "; the indices run from 0 to " +
+                      std::to_string(kParamCount - 1);
+        }
+        return index;
+    }
+    std::vector<int> matches;
+    const std::string wanted = Folded(text);
+    for (int index = 0; index < kParamCount; ++index) {
+        const std::string name = NameOf(index);
+        if (!name.empty() && Folded(name) == wanted) {
+            matches.push_back(index);
+        }
+    }
+    if (matches.size() == 1) {
+        return matches.front();
+    }
+    if (matches.empty()) {
+        problem = "no parameter is named '" + text + "' (read-all and show print the names)";
+        return std::nullopt;
+    }
+    std::string list;
+    for (int index : matches) {
+        list += (list.empty() ? "" : ", ") + std::to_string(index);
+    }
+    problem = "'" + text + "' names several parameters: " + list + "; give one by its index";
+    return std::nullopt;
+}
+
+// What travels inside a frame must not contain the frame's own control
+// characters, so raw texts are held to printable ASCII.
+std::string RawTextProblem(const std::string& text) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(CSerialLink::kMaxMessageLength)) {
+        return "the message text must be 1 to " + std::to_string(CSerialLink::kMaxMessageLength) +
+               " characters long, not " + std::to_string(text.size());
+    }
+    for (char c : text) {
+        if (c < 0x20 || c > 0x7E) {
+            return "the message text may hold printable ASCII characters only";
+        }
+    }
+    return {};
+}
+
+int PrepareRaw(const std::vector<std::string>& arguments, const char* synopsis, Command& command) {
+    std::size_t at = 0;
+    if (!arguments.empty() && arguments[0].size() > 1 && arguments[0][0] == '-') {
+        if (arguments[0] != "--read") {
+            return UsageError("raw: unknown option '" + arguments[0] + "'", synopsis);
+        }
+        command.readReply = true;
+        at = 1;
+    }
+    if (arguments.size() != at + 1) {
+        return UsageError(arguments.size() <= at
+                              ? "raw: the message text is missing"
+                              : "raw: unexpected argument '" + arguments[at + 1] +
+                                    "' (quote a text with blanks)",
+                          synopsis);
+    }
+    command.text = arguments[at];
+    if (const std::string problem = RawTextProblem(command.text); !problem.empty()) {
+        return UsageError("raw: " + problem, synopsis);
+    }
+    return kExitDone;
+}
+
+int PrepareParameter(const std::vector<std::string>& arguments, const char* synopsis,
+                     Command& command) {
+    std::string problem;
+    const auto index = FindParameter(arguments[0], problem);
+    if (!index) {
+        return UsageError(problem, synopsis);
+    }
+    command.index = *index;
+    const ParamEntry& row = theCamera.Entry(*index);
+    if (command.verb == Command::Verb::Get) {
+        if (!(row.flags & kParamReadable)) {
+            return UsageError(Describe(*index) + " cannot be read from the camera", synopsis);
+        }
+        return kExitDone;
+    }
+    if (row.writeCommand == 0) {
+        return UsageError(Describe(*index) + " cannot be written to the camera", synopsis);
+    }
+    const int minimum = theCamera.GetMinimum(*index, true);
+    const int maximum = theCamera.GetMaximum(*index, true);
+    const auto value = ParseDecimal(arguments[1], INT_MIN, INT_MAX);
+    if (!value) {
+        return UsageError("'" + arguments[1] + "' is no decimal number", synopsis);
+    }
+    // A value outside the range would be cut to the register's bytes on the
+    // wire and reach the camera as some other value.
+    if (*value < minimum || *value > maximum) {
+        return UsageError(Describe(*index) + " takes " + std::to_string(minimum) + " to " +
+                              std::to_string(maximum) + ", not " + arguments[1],
+                          synopsis);
+    }
+    command.value = *value;
+    return kExitDone;
+}
+
+// Reads and decodes the settings file, all or nothing.
+int PrepareFile(Command& command) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!FileIo::ReadFile(command.path, SettingsFile::kMaxFileSize, bytes, error)) {
+        std::fprintf(stderr, "vrqctl: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    SettingsFile::Contents contents = SettingsFile::Decode(bytes.data(), bytes.size());
+    if (contents.status != SettingsFile::Status::Ok) {
+        std::fprintf(stderr, "vrqctl: %s: %s%s\n", command.path.c_str(), contents.problem.c_str(),
+                     command.verb == Command::Verb::Load ? " Nothing was written." : "");
+        return kExitFailed;
+    }
+    command.values = std::move(contents.values);
+    return kExitDone;
+}
+
+void PrintParameter(int index, std::int32_t value) {
+    std::printf("%d\t%s\t%d\n", index, NameOf(index).c_str(), value);
+}
+
+// Two characters per parameter, the first in the low byte; a zero byte ends the text.
+std::string IdentityText(int first, int count) {
+    std::string text;
+    for (int index = first; index < first + count; ++index) {
+        const int value = theCamera.GetValue(index, false);
+        for (int shift : {0, 8}) {
+            const char c = static_cast<char>((value >> shift) & 0xFF);
+            if (c == '\0') {
+                return text;
+            }
+            text.push_back(c);
+        }
+    }
+    return text;
+}
+
+int Failed(int result) {
+    return result < 0 ? kExitFailed : kExitDone;
+}
+
+// The camera unit shows failures of the parameter operations itself; the raw
+// ones are the link's own and are shown here.
+int RawFailed(int result) {
+    if (result < 0) {
+        theCamera.ShowLastError();
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+int Save(const std::string& path) {
+    if (theCamera.ReadAllParameters() < 0) {
+        return kExitFailed;
+    }
+    std::vector<std::int32_t> values;
+    values.reserve(kParamCount);
+    for (int index = 0; index < kParamCount; ++index) {
+        values.push_back(theCamera.GetValue(index, true));
+    }
+    std::string error;
+    if (!FileIo::WriteFileAtomically(path, SettingsFile::Encode(values), error)) {
+        std::fprintf(stderr, "vrqctl: %s\n", error.c_str());
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
+} // namespace
+
+int PrepareCommand(const std::vector<std::string>& words, Command& command) {
+    const VerbEntry* entry = nullptr;
+    for (const VerbEntry& candidate : kVerbs) {
+        if (words[0] == candidate.word) {
+            entry = &candidate;
+        }
+    }
+    if (!entry) {
+        return UsageError("unknown command '" + words[0] + "'");
+    }
+    command = Command{};
+    command.verb = entry->verb;
+    const std::vector<std::string> arguments(words.begin() + 1, words.end());
+    if (command.verb == Command::Verb::Raw) {
+        return PrepareRaw(arguments, entry->synopsis, command);
+    }
+    if (arguments.size() < entry->arguments) {
+        return UsageError(std::string(entry->word) + ": an argument is missing", entry->synopsis);
+    }
+    if (arguments.size() > entry->arguments) {
+        const std::string& extra = arguments[entry->arguments];
+        return UsageError(std::string(entry->word) + ": unexpected argument '" + extra + "'" +
+                              (extra.rfind('-', 0) == 0 ? " (options go before the command)" : ""),
+                          entry->synopsis);
+    }
+    switch (command.verb) {
+    case Command::Verb::Get:
+    case Command::Verb::Set:
+        return PrepareParameter(arguments, entry->synopsis, command);
+    case Command::Verb::Save:
+    case Command::Verb::Load:
+    case Command::Verb::Show:
+        command.path = arguments[0];
+        return command.verb == Command::Verb::Save ? kExitDone : PrepareFile(command);
+    default:
+        return kExitDone;
+    }
+}
+
+int RunCommand(const Command& command) {
+    switch (command.verb) {
+    case Command::Verb::ReadAll:
+        if (theCamera.ReadAllParameters() < 0) {
+            return kExitFailed;
+        }
+        for (int index = 0; index < kParamCount; ++index) {
+            if (theCamera.Entry(index).flags & kParamReadable) {
+                PrintParameter(index, theCamera.GetValue(index, false));
+            }
+        }
+        return kExitDone;
+    case Command::Verb::WriteAll:
+        return Failed(theCamera.WriteAllParameters());
+    case Command::Verb::Identity:
+        if (theCamera.ReadAllParameters() < 0) {
+            return kExitFailed;
+        }
+        std::printf(
+            "vendor  %s\nmodel   %s\nserial  %s\nversion %s\n",
+            IdentityText(Param::VendorName, 8).c_str(), IdentityText(Param::ModelName, 8).c_str(),
+            IdentityText(Param::SerialNumber, 4).c_str(), IdentityText(Param::Version, 2).c_str());
+        return kExitDone;
+    case Command::Verb::Get:
+        if (theCamera.ReadParameter(command.index) < 0) {
+            return kExitFailed;
+        }
+        std::printf("%d\n", theCamera.GetValue(command.index, false));
+        return kExitDone;
+    case Command::Verb::Set:
+        return Failed(theCamera.WriteParameter(command.index, command.value));
+    case Command::Verb::Save:
+        return Save(command.path);
+    case Command::Verb::Load:
+        // As the application loads a file: every value is stored, the
+        // write-all then sends those that a full write carries.
+        for (int index = 0; index < kParamCount; ++index) {
+            theCamera.SetValue(index, command.values[static_cast<std::size_t>(index)], true);
+        }
+        return Failed(theCamera.WriteAllParameters());
+    case Command::Verb::Show:
+        for (int index = 0; index < kParamCount; ++index) {
+            PrintParameter(index, theCamera.ToInternal(
+                                      index, command.values[static_cast<std::size_t>(index)]));
+        }
+        return kExitDone;
+    case Command::Verb::Raw: {
+        if (!command.readReply) {
+            return RawFailed(theCamera.Send(command.text.c_str()));
+        }
+        char reply[CSerialLink::kMaxMessageLength + 6] = {};
+        if (RawFailed(theCamera.SendReceive(command.text.c_str(), reply)) != kExitDone) {
+            return kExitFailed;
+        }
+        std::printf("%s\n", reply);
+        return kExitDone;
+    }
+    }
+    return kExitFailed;
+}

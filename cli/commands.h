@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One vrqctl command, checked in full before any camera is opened: a wrong
+// argument or a damaged settings file must not cost a half-done exchange.
+struct Command {
+    enum class Verb { ReadAll, WriteAll, Identity, Get, Set, Save, Load, Show, Raw };
+
+    Verb verb = Verb::ReadAll;
+    int index = 0;                    // get, set
+    int value = 0;                    // set
+    std::string path;                 // save, load, show
+    std::vector<std::int32_t> values; // load, show: the file's 129 values as stored
+    std::string text;                 // raw
+    bool readReply = false;           // raw --read
+
+    bool NeedsCamera() const { return verb != Verb::Show; }
+};
+
+// Checks `words` (the command word and its arguments) against the parameter
+// table of theCamera, which must be built for the chosen model, and reads the
+// settings file that load and show name. Returns kExitDone with `command`
+// filled, else the exit status after the reason was printed.
+int PrepareCommand(const std::vector<std::string>& words, Command& command);
+
+// Carries out a prepared command; show needs no open camera, the others do.
+int RunCommand(const Command& command);

@@ -1,0 +1,56 @@
+#include "connection.h"
+
+#include "camera_model.h"
+#include "camera_unit.h"
+#include "com_port.h"
+#include "pty_camera.h"
+
+#include <cstdio>
+#include <exception>
+
+Connection::Connection() = default;
+
+// The camera unit must let go of the device before the device closes, and the
+// device must close before the simulator behind it stops.
+Connection::~Connection() {
+    theCamera.Close();
+    theCamera.AttachChannel(nullptr);
+    m_device.reset();
+    m_simulator.reset();
+}
+
+int Connection::Open(const Options& options) {
+    if (options.library) {
+        return theCamera.OpenLibraryLink(*options.library) < 0 ? kExitFailed : kExitDone;
+    }
+    if (options.port) {
+        return OpenDevice(*options.port, options.Baud());
+    }
+    if (options.simulate) {
+        try {
+            m_simulator = std::make_unique<PtyCamera>(options.model);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vrqctl: cannot start the camera simulator: %s\n", e.what());
+            return kExitFailed;
+        }
+        if (options.verbose) {
+            std::fprintf(stderr, "vrqctl: simulated %s on %s\n",
+                         ModelDisplayName(options.model).c_str(), m_simulator->SlavePath().c_str());
+        }
+        return OpenDevice(m_simulator->SlavePath(), options.Baud());
+    }
+    return theCamera.OpenComLink(options.com.value_or(1), options.Baud()) < 0 ? kExitFailed
+                                                                              : kExitDone;
+}
+
+// As the link opens a COM port: eight data bits, one stop bit, no parity. The
+// error (with the system's reason) lands in the camera unit's error state.
+int Connection::OpenDevice(const std::string& path, int baud) {
+    m_device = std::make_unique<ComPort>(theCamera);
+    if (m_device->Open(path, baud, 8, 0, 0) < 0) {
+        theCamera.ShowLastError();
+        return kExitFailed;
+    }
+    theCamera.AttachChannel(m_device.get());
+    return kExitDone;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "options.h"
+
+#include <memory>
+
+class ComPort;
+class PtyCamera;
+
+// The camera's line as the options choose it, open for as long as this
+// object lives. A device named by its path (--port, and the simulator's
+// pseudo-terminal) is opened here and handed to the camera unit as its
+// channel: the link itself opens serial ports by COM number only.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // kExitDone, or kExitFailed after the reason was shown.
+    int Open(const Options& options);
+
+private:
+    int OpenDevice(const std::string& path, int baud);
+
+    std::unique_ptr<PtyCamera> m_simulator;
+    std::unique_ptr<ComPort> m_device;
+};

@@ -1,0 +1,179 @@
+#include "options.h"
+
+#include "camera_model.h"
+
+#include <charconv>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+constexpr const char* kUsageLine = "usage: vrqctl [OPTIONS] COMMAND [ARGUMENTS]";
+
+const char* const kHelpBody =
+    "Talks to a VR-Q camera over its serial line, one command a run.\n"
+    "\n"
+    "Connection (at most one of --port/--com, --library, --simulate; default COM 1):\n"
+    "  --port PATH     the serial device at PATH, for example /dev/ttyUSB0\n"
+    "  --com N         COM port 1-10: the device named by $VRQ_COM<N>, else /dev/ttyS<N-1>\n"
+    "  --baud B        line speed of --port or --com: 9600, 19200 or 38400 (default 9600)\n"
+    "  --library PATH  the first port of a Camera Link serial library\n"
+    "  --simulate      a simulated camera inside vrqctl itself\n"
+    "Other options:\n"
+    "  --model N       camera model (default 0):\n"
+    "%s"
+    "  --verbose       show progress on standard error\n"
+    "  --help          show this text\n"
+    "Options go before the command; --opt=VALUE works as well as --opt VALUE.\n"
+    "\n"
+    "Commands:\n"
+    "  read-all           read every readable parameter and print one line each:\n"
+    "                     INDEX <TAB> NAME <TAB> VALUE\n"
+    "  get P              read parameter P and print its value\n"
+    "  set P V            write the decimal value V to parameter P; V must lie in the\n"
+    "                     parameter's range\n"
+    "  write-all          write every parameter of a full write, with the model's defaults\n"
+    "  identity           read and print vendor, model, serial number and version\n"
+    "  save FILE          read every parameter, then save them as a settings file\n"
+    "  load FILE          store a settings file's 129 values and write them all to the\n"
+    "                     camera; a damaged file writes nothing\n"
+    "  show FILE          print a settings file's 129 values as read-all prints its lines;\n"
+    "                     opens no camera\n"
+    "  raw TEXT           send TEXT (1-22 printable characters) as one message\n"
+    "  raw --read TEXT    send TEXT and print the six characters of the camera's reply\n"
+    "\n"
+    "P is a parameter index 0-128, or the parameter's name as read-all prints it, in\n"
+    "any letter case (quote a name with blanks: \"shutter speed\"). A name that several\n"
+    "parameters share is refused with their indices; give one of those instead.\n"
+    "\n"
+    "Exit status: 0 done; 1 the camera or a file failed (the reason is on standard\n"
+    "error); 2 the command line is wrong (nothing was sent to the camera).\n";
+
+const std::set<std::string> kValueOptions = {"--port", "--com", "--baud", "--library", "--model"};
+
+std::string ValueProblem(const std::string& option, const std::string& value, Options& options) {
+    if (option == "--port" || option == "--library") {
+        if (value.empty()) {
+            return option + " needs a path";
+        }
+        (option == "--port" ? options.port : options.library) = value;
+    } else if (option == "--com") {
+        options.com = ParseDecimal(value, 1, 10);
+        if (!options.com) {
+            return "--com must be 1 to 10, not '" + value + "'";
+        }
+    } else if (option == "--baud") {
+        options.baud = ParseDecimal(value, 9600, 38400);
+        if (options.baud != 9600 && options.baud != 19200 && options.baud != 38400) {
+            return "--baud must be 9600, 19200 or 38400, not '" + value + "'";
+        }
+    } else {
+        const auto model = ParseDecimal(value, 0, kModelCount - 1);
+        if (!model) {
+            return "--model must be 0 to " + std::to_string(kModelCount - 1) + ", not '" + value +
+                   "'";
+        }
+        options.model = *model;
+    }
+    return {};
+}
+
+std::string ConnectionProblem(const Options& options) {
+    if (options.port && options.com) {
+        return "--port and --com exclude each other";
+    }
+    const int chosen = static_cast<int>(options.port || options.com) +
+                       static_cast<int>(options.library.has_value()) +
+                       static_cast<int>(options.simulate);
+    if (chosen > 1) {
+        return "choose one connection: --port or --com, --library, or --simulate";
+    }
+    if (options.baud && options.library) {
+        return "--baud sets a serial port's speed; a serial library keeps its own";
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<int> ParseDecimal(const std::string& text, int low, int high) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, code] = std::from_chars(text.data(), end, value);
+    if (text.empty() || code != std::errc() || stop != end || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string ParseOptions(int argc, char** argv, Options& options) {
+    std::set<std::string> seen;
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option.size() < 2 || option[0] != '-') {
+            break;
+        }
+        std::optional<std::string> value;
+        if (const std::size_t equals = option.find('=');
+            equals != std::string::npos && option.rfind("--", 0) == 0) {
+            value = option.substr(equals + 1);
+            option.resize(equals);
+        }
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            return {};
+        }
+        const bool takesValue = kValueOptions.count(option) > 0;
+        if (!takesValue && option != "--simulate" && option != "--verbose") {
+            return "unknown option '" + option + "'";
+        }
+        if (!seen.insert(option).second) {
+            return option + " is given twice";
+        }
+        if (!takesValue) {
+            if (value) {
+                return option + " takes no value";
+            }
+            (option == "--simulate" ? options.simulate : options.verbose) = true;
+            continue;
+        }
+        if (!value) {
+            if (i + 1 >= argc) {
+                return option + " needs a value";
+            }
+            value = argv[++i];
+        }
+        if (std::string problem = ValueProblem(option, *value, options); !problem.empty()) {
+            return problem;
+        }
+    }
+    options.command.assign(argv + i, argv + argc);
+    if (std::string problem = ConnectionProblem(options); !problem.empty()) {
+        return problem;
+    }
+    return options.command.empty() ? "no command given" : "";
+}
+
+std::string HelpText() {
+    std::string models;
+    for (int model = 0; model < kModelCount; ++model) {
+        models +=
+            "                    " + std::to_string(model) + "  " + ModelDisplayName(model) + "\n";
+    }
+    const int size = std::snprintf(nullptr, 0, kHelpBody, models.c_str());
+    std::string body(static_cast<std::size_t>(size) + 1, '\0');
+    std::snprintf(body.data(), body.size(), kHelpBody, models.c_str());
+    body.pop_back();
+    return std::string(kUsageLine) + "\n\n" + body;
+}
+
+int UsageError(const std::string& message, const char* synopsis) {
+    if (synopsis) {
+        std::fprintf(stderr, "vrqctl: %s\nusage: vrqctl [OPTIONS] %s\n", message.c_str(), synopsis);
+    } else {
+        std::fprintf(stderr, "vrqctl: %s\n%s\n", message.c_str(), kUsageLine);
+    }
+    std::fputs("Run 'vrqctl --help' for the options and commands.\n", stderr);
+    return kExitBadCommand;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// vrqctl's exit statuses.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;     // the camera or a file failed; the reason is shown
+inline constexpr int kExitBadCommand = 2; // the command line is wrong
+
+struct Options {
+    int model = 0;
+    std::optional<std::string> port; // a device path
+    std::optional<int> com;          // COM 1 to 10
+    std::optional<int> baud;
+    std::optional<std::string> library;
+    bool simulate = false;
+    bool verbose = false;
+    bool help = false;
+    std::vector<std::string> command; // the command word and its arguments
+
+    int Baud() const { return baud.value_or(9600); }
+};
+
+// Fills `options` from the command line. The options come first; the first
+// word that is no option starts the command, and everything after it belongs
+// to the command (so that `raw --read TEXT` needs no escaping). Returns what
+// is wrong, or the empty text.
+std::string ParseOptions(int argc, char** argv, Options& options);
+
+// A decimal number within [low, high]: digits with an optional leading minus,
+// nothing else, so that "010" is ten and "0x10" is refused rather than read
+// as something the user did not mean.
+std::optional<int> ParseDecimal(const std::string& text, int low, int high);
+
+// The whole --help text.
+std::string HelpText();
+
+// Prints "vrqctl: message" and a usage line (the command's own when
+// `synopsis` is given, e.g. "get PARAMETER"); returns kExitBadCommand.
+int UsageError(const std::string& message, const char* synopsis = nullptr);
