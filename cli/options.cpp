@@ -2,7 +2,6 @@
 
 #include "camera_model.h"
 
-#include <charconv>
 #include <cstdio>
 #include <set>
 
@@ -95,16 +94,6 @@ std::string ConnectionProblem(const Options& options) {
 }
 
 } // namespace
-
-std::optional<int> ParseDecimal(const std::string& text, int low, int high) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, code] = std::from_chars(text.data(), end, value);
-    if (text.empty() || code != std::errc() || stop != end || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::string ParseOptions(int argc, char** argv, Options& options) {
     std::set<std::string> seen;

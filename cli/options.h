@@ -1,5 +1,7 @@
 #pragma once
 
+#include "decimal_text.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,11 +30,6 @@ struct Options {
 // to the command (so that `raw --read TEXT` needs no escaping). Returns what
 // is wrong, or the empty text.
 std::string ParseOptions(int argc, char** argv, Options& options);
-
-// A decimal number within [low, high]: digits with an optional leading minus,
-// nothing else, so that "010" is ten and "0x10" is refused rather than read
-// as something the user did not mean.
-std::optional<int> ParseDecimal(const std::string& text, int low, int high);
 
 // The whole --help text.
 std::string HelpText();

@@ -1,11 +1,11 @@
 // vrq-camsim: a simulated camera on a pseudo-terminal, for running the
 // application or its tests without hardware.
 #include "camera_model.h"
+#include "decimal_text.h"
 #include "fault_parser.h"
 #include "message_log.h"
 #include "pty_camera.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -45,16 +45,6 @@ void PrintUsage(std::FILE* to) {
                  kDefaultBaud, FaultGrammar());
 }
 
-std::optional<int> ParseInt(std::string_view text, int low, int high) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, code] = std::from_chars(text.data(), end, value);
-    if (text.empty() || code != std::errc() || stop != end || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // Fills `options` from the command line; false after printing why not.
 bool ParseArguments(int argc, char** argv, Options& options, bool& help) {
     for (int i = 1; i < argc; ++i) {
@@ -90,7 +80,7 @@ bool ParseArguments(int argc, char** argv, Options& options, bool& help) {
             }
             (option == "--link" ? options.link : options.log) = value;
         } else if (option == "--model") {
-            const auto model = ParseInt(value, 0, kModelCount - 1);
+            const auto model = ParseDecimal(value, 0, kModelCount - 1);
             if (!model) {
                 std::fprintf(stderr, "vrq-camsim: the model must be 0 to %d, not '%s'\n",
                              kModelCount - 1, value.c_str());
@@ -98,7 +88,7 @@ bool ParseArguments(int argc, char** argv, Options& options, bool& help) {
             }
             options.model = *model;
         } else if (option == "--baud") {
-            const auto baud = ParseInt(value, 50, 4000000);
+            const auto baud = ParseDecimal(value, 50, 4000000);
             if (!baud) {
                 std::fprintf(stderr, "vrq-camsim: the baud rate must be 50 to 4000000, not '%s'\n",
                              value.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "serial_link.h"
+#include "test_process.h"
 
 #include <chrono>
 #include <cstdint>
@@ -29,29 +30,8 @@ inline std::string Frame(const std::string& text) {
                                               static_cast<int>(frame.size())));
 }
 
-// A fresh directory, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vrq-sim-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            m_path = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
-inline std::int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+using testproc::NowMs;
+using testproc::TempDir;
 
 // Opens a serial device raw, as a serial client would. -1 on failure.
 inline int OpenRawSerial(const std::string& path) {
