@@ -17,6 +17,9 @@
 
 namespace {
 
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+constexpr std::int64_t kNsPerMs = 1'000'000;
+
 std::int64_t MonotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -332,6 +335,7 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         return refused;
     }
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(count) * timeoutMs;
+    SleepWhileOnTheLine(count, deadline);
     int received = 0;
     for (;;) {
         // The wait comes before the read: an answer takes at least a byte
@@ -367,6 +371,34 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     }
     ::tcflush(m_fd, TCIFLUSH);
     return RecordLineErrors(ErrTimeout);
+}
+
+// The driver wakes a waiting reader for every byte it takes in, even when
+// the poll then goes back to sleep until VMIN bytes are there: a reply of
+// ten bytes paced at the line's speed costs ten wake-ups. Bytes still on the
+// line cannot arrive sooner than the line carries them, so a read first
+// sleeps out the line time of all but the last few of them (10 bits a byte,
+// never past the deadline), and the poll after it wakes only for those few.
+// The few absorb the sleep's own lateness; what has arrived is not waited for.
+void ComPort::SleepWhileOnTheLine(int count, std::int64_t deadlineMs) {
+    constexpr int kBytesLeftToPoll = 2;
+    int queued = 0;
+    if (count <= kBytesLeftToPoll || m_baud <= 0 || ::ioctl(m_fd, TIOCINQ, &queued) != 0) {
+        return;
+    }
+    const int onTheLine = count - queued - kBytesLeftToPoll;
+    if (onTheLine <= 0) {
+        return;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t nowNs = now.tv_sec * kNsPerSecond + now.tv_nsec;
+    const std::int64_t lineNs = static_cast<std::int64_t>(onTheLine) * 10 * kNsPerSecond / m_baud;
+    const std::int64_t wakeNs = std::min(nowNs + lineNs, deadlineMs * kNsPerMs);
+    const timespec wake{static_cast<time_t>(wakeNs / kNsPerSecond),
+                        static_cast<long>(wakeNs % kNsPerSecond)};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+    }
 }
 
 // A poll on a terminal reports input only once VMIN bytes are there (with

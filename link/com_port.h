@@ -42,6 +42,7 @@ private:
     int ReadyFor(int count);
     int ReopenIfHungUp();
     bool WaitUntilSent(std::int64_t deadline);
+    void SleepWhileOnTheLine(int count, std::int64_t deadlineMs);
     void WakeForBytes(int count);
     int HangUp();
     void ReleaseDevice();
