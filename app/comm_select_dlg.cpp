@@ -119,19 +119,19 @@ void CCommSelectDlg::EnableLibraryControls(bool enabled) {
 void CCommSelectDlg::OnComPort() {
     EnableBaudControls(true);
     EnableLibraryControls(false);
-    m_connection = kComPort;
+    m_connection = kConnectionComPort;
 }
 
 void CCommSelectDlg::OnBoardMaker() {
     EnableBaudControls(false);
     EnableLibraryControls(false);
-    m_connection = kLibrary;
+    m_connection = kConnectionLibrary;
 }
 
 void CCommSelectDlg::OnOtherFactory() {
     EnableBaudControls(false);
     EnableLibraryControls(true);
-    m_connection = kLibrary;
+    m_connection = kConnectionLibrary;
 }
 
 // The prompt has no owner window; wherever the dialog stays usable while it

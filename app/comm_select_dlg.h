@@ -1,5 +1,6 @@
 #pragma once
 
+#include "startup_channel.h"
 #include "template_dialog.h"
 
 #include <string>
@@ -30,10 +31,6 @@ public:
     static constexpr int kCameraType0 = 1139; // to 1145
     static constexpr int kCameraTypeCount = 7;
 
-    // Values of m_connection.
-    static constexpr int kComPort = 0;
-    static constexpr int kLibrary = 1;
-
     explicit CCommSelectDlg(QWidget* parent = nullptr);
     ~CCommSelectDlg() override;
 
@@ -42,7 +39,7 @@ public:
 
     bool m_accepted = false;   // OPEN or Enter; false after CANCEL, Escape, close box
     bool m_browseBusy = false; // the library file prompt is open
-    int m_connection = kComPort;
+    int m_connection = kConnectionComPort;
     int m_portOrBoard = 0; // 0-9 COM 1 to COM10, 10 Euresys, 11 Matrox, 12 Matrix Vision, 13 other
     int m_baudIndex = 0;   // 0 9600, 1 19200, 2 38400
     std::string m_dllPath;

@@ -11,6 +11,7 @@ struct ChannelChoice {
     std::string dllPath; // the library typed or browsed
 };
 
+// The values of the dialog's connection choice.
 inline constexpr int kConnectionComPort = 0;
 inline constexpr int kConnectionLibrary = 1;
 
