@@ -10,6 +10,7 @@
 class ComPort;
 class ClSerialLibrary;
 class MonotonicClock;
+class TracingChannel;
 
 namespace Ctrl {
 inline constexpr std::uint8_t STX = 0x02;
@@ -56,6 +57,10 @@ public:
     // channels reach the protocol this way.
     void AttachChannel(ByteChannel* channel) { m_attachedChannel = channel; }
 
+    // Passes every Write, Read and Purge through `tracing` (not owned), which
+    // records them, whichever channel is active; nullptr ends the trace.
+    void TraceChannel(TracingChannel* tracing) { m_tracing = tracing; }
+
     // The clock that bounds the wait for a reply; the system clock by default.
     void SetClock(MonotonicClock* clock);
 
@@ -78,6 +83,7 @@ public:
 
 private:
     ByteChannel& ActiveChannel();
+    ByteChannel& TracedChannel();
     int AwaitReply(std::uint8_t* reply);
 
     int m_nPortNumber = 0;
@@ -85,5 +91,6 @@ private:
     std::unique_ptr<ComPort> m_comPort;
     std::unique_ptr<ClSerialLibrary> m_library;
     ByteChannel* m_attachedChannel = nullptr;
+    TracingChannel* m_tracing = nullptr;
     MonotonicClock* m_clock;
 };
