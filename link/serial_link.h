@@ -79,6 +79,8 @@ public:
 private:
     ByteChannel& ActiveChannel();
     int AwaitReply(std::uint8_t* reply);
+    int SettleTimeMs() const;
+    void SettleLine();
 
     int m_nPortNumber = 0;
     int m_nBaudRate = 0;
@@ -86,4 +88,5 @@ private:
     std::unique_ptr<ClSerialLibrary> m_library;
     ByteChannel* m_attachedChannel = nullptr;
     MonotonicClock* m_clock;
+    bool m_settleBeforeSend = false; // an exchange failed; the camera may still be sending
 };
