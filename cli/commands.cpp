@@ -2,6 +2,7 @@
 
 #include "camera_unit.h"
 #include "file_io.h"
+#include "file_value_ranges.h"
 #include "options.h"
 #include "settings_file.h"
 
@@ -177,6 +178,20 @@ int PrepareFile(Command& command) {
                      command.verb == Command::Verb::Load ? " Nothing was written." : "");
         return kExitFailed;
     }
+    // A value outside its range would reach the camera as no control of the
+    // application could set it: such a file is not loaded at all.
+    if (command.verb == Command::Verb::Load) {
+        if (const auto problems = FindOutOfRangeValues(theCamera, contents.values);
+            !problems.empty()) {
+            std::string named = DescribeOutOfRange(theCamera, problems.front());
+            if (problems.size() > 1) {
+                named += " (and " + std::to_string(problems.size() - 1) + " more)";
+            }
+            std::fprintf(stderr, "vrqctl: %s: %s. Nothing was written.\n", command.path.c_str(),
+                         named.c_str());
+            return kExitFailed;
+        }
+    }
     command.values = std::move(contents.values);
     return kExitDone;
 }
@@ -313,12 +328,22 @@ int RunCommand(const Command& command) {
             theCamera.SetValue(index, command.values[static_cast<std::size_t>(index)], true);
         }
         return Failed(theCamera.WriteAllParameters());
-    case Command::Verb::Show:
+    case Command::Verb::Show: {
+        const auto problems = FindOutOfRangeValues(theCamera, command.values);
+        auto problem = problems.begin();
+        // A value that load would refuse gets a fourth column saying so.
         for (int index = 0; index < kParamCount; ++index) {
-            PrintParameter(index, theCamera.ToInternal(
-                                      index, command.values[static_cast<std::size_t>(index)]));
+            std::printf(
+                "%d\t%s\t%d", index, NameOf(index).c_str(),
+                theCamera.ToInternal(index, command.values[static_cast<std::size_t>(index)]));
+            if (problem != problems.end() && problem->index == index) {
+                std::printf("\tout of range %d to %d", problem->minimum, problem->maximum);
+                ++problem;
+            }
+            std::printf("\n");
         }
         return kExitDone;
+    }
     case Command::Verb::Raw: {
         if (!command.readReply) {
             return RawFailed(theCamera.Send(command.text.c_str()));
