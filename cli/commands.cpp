@@ -3,6 +3,7 @@
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "file_io.h"
+#include "file_value_ranges.h"
 #include "json_writer.h"
 #include "options.h"
 #include "parameter_json.h"
@@ -183,12 +184,30 @@ int PrepareFile(Command& command) {
                      command.verb == Command::Verb::Load ? " Nothing was written." : "");
         return kExitFailed;
     }
+    // A value outside its range would reach the camera as no control of the
+    // application could set it: such a file is not loaded at all.
+    if (command.verb == Command::Verb::Load) {
+        if (const auto problems = FindOutOfRangeValues(theCamera, contents.values);
+            !problems.empty()) {
+            std::string named = DescribeOutOfRange(theCamera, problems.front());
+            if (problems.size() > 1) {
+                named += " (and " + std::to_string(problems.size() - 1) + " more)";
+            }
+            std::fprintf(stderr, "vrqctl: %s: %s. Nothing was written.\n", command.path.c_str(),
+                         named.c_str());
+            return kExitFailed;
+        }
+    }
     command.values = std::move(contents.values);
     return kExitDone;
 }
 
-void PrintParameter(int index, std::int32_t value) {
-    std::printf("%d\t%s\t%d\n", index, NameOf(index).c_str(), value);
+void PrintParameter(int index, std::int32_t value, const OutOfRangeValue* problem) {
+    std::printf("%d\t%s\t%d", index, NameOf(index).c_str(), value);
+    if (problem != nullptr) {
+        std::printf("\tout of range %d to %d", problem->minimum, problem->maximum);
+    }
+    std::printf("\n");
 }
 
 void PrintJson(const JsonWriter& json) {
@@ -197,12 +216,21 @@ void PrintJson(const JsonWriter& json) {
 }
 
 // The parameters, each with its value from `valueOf`, as read-all and show
-// print them: line by line, or as one JSON document.
+// print them: line by line, or as one JSON document. A value listed in
+// `problems` (in index order) is marked with the range it lies outside.
 template <typename ValueOf>
-void PrintParameters(const std::vector<int>& indices, bool asJson, ValueOf valueOf) {
+void PrintParameters(const std::vector<int>& indices, bool asJson, ValueOf valueOf,
+                     const std::vector<OutOfRangeValue>& problems = {}) {
+    auto problem = problems.begin();
+    const auto problemOf = [&](int index) -> const OutOfRangeValue* {
+        while (problem != problems.end() && problem->index < index) {
+            ++problem;
+        }
+        return problem != problems.end() && problem->index == index ? &*problem : nullptr;
+    };
     if (!asJson) {
         for (int index : indices) {
-            PrintParameter(index, valueOf(index));
+            PrintParameter(index, valueOf(index), problemOf(index));
         }
         return;
     }
@@ -210,7 +238,7 @@ void PrintParameters(const std::vector<int>& indices, bool asJson, ValueOf value
     json.BeginObject().Key("model").String(ModelDisplayName(CameraModel));
     json.Key("parameters").BeginArray();
     for (int index : indices) {
-        WriteParameterJson(json, theCamera, CameraModel, index, valueOf(index));
+        WriteParameterJson(json, theCamera, CameraModel, index, valueOf(index), problemOf(index));
     }
     PrintJson(json.EndArray().EndObject());
 }
@@ -412,11 +440,16 @@ int RunCommand(const Command& command) {
             theCamera.SetValue(index, command.values[static_cast<std::size_t>(index)], true);
         }
         return EveryParameter(true, "load", command.progress);
-    case Command::Verb::Show:
-        PrintParameters(AllParameters(), command.json, [&command](int index) {
-            return theCamera.ToInternal(index, command.values[static_cast<std::size_t>(index)]);
-        });
+    case Command::Verb::Show: {
+        // A value that load would refuse is marked with the range it left.
+        PrintParameters(
+            AllParameters(), command.json,
+            [&command](int index) {
+                return theCamera.ToInternal(index, command.values[static_cast<std::size_t>(index)]);
+            },
+            FindOutOfRangeValues(theCamera, command.values));
         return kExitDone;
+    }
     case Command::Verb::Raw: {
         if (!command.readReply) {
             return RawFailed(theCamera.Send(command.text.c_str()));

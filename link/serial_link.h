@@ -85,6 +85,8 @@ private:
     ByteChannel& ActiveChannel();
     ByteChannel& TracedChannel();
     int AwaitReply(std::uint8_t* reply);
+    int SettleTimeMs() const;
+    void SettleLine();
 
     int m_nPortNumber = 0;
     int m_nBaudRate = 0;
@@ -93,4 +95,5 @@ private:
     ByteChannel* m_attachedChannel = nullptr;
     TracingChannel* m_tracing = nullptr;
     MonotonicClock* m_clock;
+    bool m_settleBeforeSend = false; // an exchange failed; the camera may still be sending
 };
