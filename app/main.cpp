@@ -8,8 +8,11 @@
 #include "prompts.h"
 #include "qt_prompts.h"
 #include "remote_app.h"
+#include "wire_trace_file.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -23,6 +26,11 @@ int main(int argc, char** argv) {
     options.executablePath = argc > 0 ? argv[0] : "";
     for (int i = 1; i < argc; ++i) {
         options.arguments.emplace_back(argv[i]);
+    }
+    // VRQ_TRACE=FILE: every byte on the camera's line, appended to FILE.
+    const WireTraceFile trace(std::getenv("VRQ_TRACE"));
+    if (!trace.Problem().empty()) {
+        std::fprintf(stderr, "vrq-remote: %s\n", trace.Problem().c_str());
     }
     int status = 0;
     if (theApp.InitInstance(options)) {
