@@ -4,6 +4,7 @@
 #include "monotonic_clock.h"
 #include "serial_link.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -73,23 +74,18 @@ int CSerialLink::SettleTimeMs() const {
 void CSerialLink::SettleLine() {
     const int savedCode = LastError();
     const std::string savedDetail = LastErrorDetail();
-    const int quietMs = SettleTimeMs();
+    const std::int64_t quietMs = SettleTimeMs();
     const std::int64_t deadline = m_clock->NowMs() + kReplyStartTimeoutMs;
-    for (;;) {
-        const std::int64_t remaining = deadline - m_clock->NowMs();
-        if (remaining <= 0) {
+    for (std::int64_t remaining = kReplyStartTimeoutMs; remaining > 0;
+         remaining = deadline - m_clock->NowMs()) {
+        std::uint8_t byte = 0;
+        const int result = Read(&byte, 1, static_cast<int>(std::min(remaining, quietMs)));
+        if (result == -ErrTimeout) {
             break;
         }
-        std::uint8_t byte = 0;
-        const int result =
-            Read(&byte, 1, static_cast<int>(remaining < quietMs ? remaining : quietMs));
-        if (result == 1) {
-            continue;
+        if (result != 1) {
+            return; // the device went away; that is what the next step meets
         }
-        if (result != -ErrTimeout) {
-            return;
-        }
-        break;
     }
     SetError(savedCode, savedDetail);
 }
