@@ -23,6 +23,7 @@ const char* const kHelpBody =
     "%s"
     "  --verbose       show progress on standard error\n"
     "  --help          show this text\n"
+    "  --version       show the program's version\n"
     "Options go before the command; --opt=VALUE works as well as --opt VALUE.\n"
     "\n"
     "Commands:\n"
@@ -111,6 +112,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         }
         if (option == "--help" || option == "-h") {
             options.help = true;
+            return {};
+        }
+        if (option == "--version") {
+            options.version = true;
             return {};
         }
         const bool takesValue = kValueOptions.count(option) > 0;

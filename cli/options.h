@@ -20,6 +20,7 @@ struct Options {
     bool simulate = false;
     bool verbose = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> command; // the command word and its arguments
 
     int Baud() const { return baud.value_or(9600); }
