@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr double kFaceContrast = 3.0;
+// Above the 3:1 that a checked face needs: styles shade a button's face
+// (Fusion lightens it), which takes some of the difference away again.
+constexpr double kFaceContrast = 4.0;
 constexpr double kTextContrast = 4.5;
 
 double Channel(double value) {
