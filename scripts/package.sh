@@ -80,4 +80,6 @@ echo "manual pages: vrqctl(1) vrq-remote(1) vrq-camsim(1)"
 desktop-file-validate /usr/share/applications/vrq-remote.desktop
 echo "desktop entry valid"
 appstreamcli validate --no-net /usr/share/metainfo/vrq-remote.metainfo.xml
+grep -q "<release version=\"$version\"" /usr/share/metainfo/vrq-remote.metainfo.xml ||
+  { echo "the metainfo names no release $version" >&2; exit 1; }
 echo "package checked"

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <chrono>
 
@@ -82,6 +83,20 @@ TEST_F(PanelKeyboardTest, TabReachesEveryEnabledControlInTemplateOrderAndShiftTa
     backwards.push_back(kTriggerOff);
     EXPECT_EQ(Ids(keyboard_test::TabCycle(true)), backwards);
     EXPECT_TRUE(Received().empty()) << "moving the focus writes nothing";
+}
+
+// A keyboard user sees which slider the keys move: the focused slider looks
+// different from itself unfocused.
+TEST_F(PanelKeyboardTest, FocusedSliderShowsItsFocus) {
+    Open(0);
+    Focus(kTriggerOff);
+    QWidget* slider = Form().Control(kGainSlider);
+    const QImage unfocused = slider->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), slider);
+    const QImage focused = slider->grab().toImage();
+    EXPECT_NE(focused, unfocused);
 }
 
 struct SliderKeyCase {
