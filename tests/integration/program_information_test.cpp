@@ -42,9 +42,9 @@ TEST_P(ProgramVersion, PrintsTheReleaseAndTheRevisionOnOneLine) {
     const testproc::Outcome outcome = child.Finish();
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
-    // Built from this checkout, so the revision is there.
-    const std::regex line(name + " " + std::regex_replace(VRQ_VERSION, std::regex("\\."), "\\.") +
-                          " \\(git [0-9a-f]{7,}(-dirty)?\\)\n");
+    const std::string release = std::regex_replace(VRQ_VERSION, std::regex("\\."), "\\.");
+    const std::string revision = VRQ_FROM_CHECKOUT ? " \\(git [0-9a-f]{7,}(-dirty)?\\)" : "";
+    const std::regex line(name + " " + release + revision + "\n");
     EXPECT_TRUE(std::regex_match(outcome.out, line)) << outcome.out;
 }
 
