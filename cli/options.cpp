@@ -28,6 +28,7 @@ const char* const kHelpBody =
     "  --trace         write every byte sent and received to standard error: time,\n"
     "                  TX or RX, hex, and the bytes as text with ENQ, ACK, NAK, STX, ETX\n"
     "  --help          show this text\n"
+    "  --version       show the program's version\n"
     "Options go before the command; --opt=VALUE works as well as --opt VALUE.\n"
     "read-all, write-all, save and load show a progress bar on standard error when it\n"
     "is a terminal (not with --trace).\n"
@@ -136,6 +137,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         }
         if (option == "--help" || option == "-h") {
             options.help = true;
+            return {};
+        }
+        if (option == "--version") {
+            options.version = true;
             return {};
         }
         const bool takesValue = kValueOptions.count(option) > 0;

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-noto-cjk
   util-linux
   python3
+  qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
 )
 
 missing=()
