@@ -2,7 +2,7 @@
 
 #include "about_dlg.h"
 #include "camera_unit.h"
-#include "com_device_path.h"
+#include "com_port_profile.h"
 #include "comm_select_dlg.h"
 #include "document_manager.h"
 #include "idle_hook.h"
@@ -25,10 +25,9 @@ CRemoteApp theApp;
 
 namespace {
 
-// Profile values: the COM port at exit, and where each COM port lives.
+// Profile value: the COM port at exit.
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kComPortEntry = "COM Port";
-constexpr const char* kPortsSection = "Ports";
 
 } // namespace
 
@@ -75,10 +74,7 @@ bool CRemoteApp::InitInstance(const StartupOptions& options) {
 void CRemoteApp::LoadProfile(const std::string& path) {
     m_profile = std::make_unique<ProfileStore>(path.empty() ? DefaultProfilePath() : path);
     m_recent = std::make_unique<RecentFileList>(*m_profile, kRecentFileCount);
-    ProfileStore* profile = m_profile.get();
-    SetComPortProfileLookup([profile](const std::string& entry) {
-        return profile->GetString(kPortsSection, entry, "");
-    });
+    InstallComPortProfile(m_profile.get());
 }
 
 bool CRemoteApp::RunCommSelect(const StartupOptions& options, ChannelChoice& choice) {
@@ -178,7 +174,7 @@ int CRemoteApp::ExitInstance() {
         m_profile->WriteInt(kSettingsSection, kComPortEntry, theCamera.PortNumber());
     }
     theCamera.Close();
-    SetComPortProfileLookup({});
+    InstallComPortProfile(nullptr);
     m_recent.reset();
     m_profile.reset();
     if (m_notifierInstalled) {

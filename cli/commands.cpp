@@ -2,7 +2,9 @@
 
 #include "camera_unit.h"
 #include "file_io.h"
+#include "model_detection.h"
 #include "options.h"
+#include "ports_command.h"
 #include "settings_file.h"
 
 #include <climits>
@@ -28,6 +30,7 @@ constexpr VerbEntry kVerbs[] = {
     {"load", Command::Verb::Load, 1, "load FILE"},
     {"show", Command::Verb::Show, 1, "show FILE"},
     {"raw", Command::Verb::Raw, 1, "raw [--read] TEXT"},
+    {"ports", Command::Verb::Ports, 0, "ports"},
 };
 
 std::string NameOf(int index) {
@@ -273,7 +276,7 @@ int PrepareCommand(const std::vector<std::string>& words, Command& command) {
     }
 }
 
-int RunCommand(const Command& command) {
+int RunCommand(const Command& command, bool json) {
     switch (command.verb) {
     case Command::Verb::ReadAll:
         if (theCamera.ReadAllParameters() < 0) {
@@ -292,8 +295,9 @@ int RunCommand(const Command& command) {
             return kExitFailed;
         }
         std::printf(
-            "vendor  %s\nmodel   %s\nserial  %s\nversion %s\n",
+            "vendor  %s\nmodel   %s\nindex   %d\nserial  %s\nversion %s\n",
             IdentityText(Param::VendorName, 8).c_str(), IdentityText(Param::ModelName, 8).c_str(),
+            MatchModelName(StoredModelName(theCamera)),
             IdentityText(Param::SerialNumber, 4).c_str(), IdentityText(Param::Version, 2).c_str());
         return kExitDone;
     case Command::Verb::Get:
@@ -330,6 +334,9 @@ int RunCommand(const Command& command) {
         std::printf("%s\n", reply);
         return kExitDone;
     }
+    case Command::Verb::Ports:
+        std::fputs(PortsReport(json).c_str(), stdout);
+        return kExitDone;
     }
     return kExitFailed;
 }

@@ -5,14 +5,19 @@
 // standard error), 2 the command line is wrong.
 #include "camera_model.h"
 #include "camera_unit.h"
+#include "com_port_profile.h"
 #include "commands.h"
 #include "connection.h"
+#include "model_detection.h"
 #include "options.h"
+#include "profile_store.h"
 #include "stderr_notifier.h"
+#include "user_profile_path.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -26,24 +31,115 @@ int CheckedOutput(int status) {
     return status;
 }
 
-int Run(const Options& options) {
-    CameraModel = options.model;
+// The model whose table a command is checked against before the camera has
+// told its own (and the one that commands without a camera use).
+constexpr int kModelBeforeDetection = 0;
+
+void BuildTableFor(int model) {
+    CameraModel = model;
     theCamera.BuildTable();
     for (int index = 0; index < kParamCount; ++index) {
         theCamera.ResetValue(index);
     }
+}
+
+// The camera's own model name, for a message: odd bytes shown as "?".
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        if (c < 0x20 || c > 0x7E) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+int DetectModel(const Options& options, int& model) {
+    std::string name;
+    if (ReadModelName(theCamera, name) < 0) {
+        theCamera.ShowLastError();
+        return kExitFailed;
+    }
+    model = MatchModelName(name);
+    if (model < 0) {
+        std::fprintf(stderr,
+                     "vrqctl: the camera reports the model name '%s', which is no model known "
+                     "here; give the model with --model N (see vrqctl --help)\n",
+                     Printable(name).c_str());
+        return kExitFailed;
+    }
+    if (options.verbose) {
+        std::fprintf(stderr, "vrqctl: the camera reports %s: model %d\n", name.c_str(), model);
+    }
+    return kExitDone;
+}
+
+// COM numbers resolve through the user's profile as they do in the desktop
+// application, for as long as this object lives.
+class ComPortProfile {
+public:
+    ComPortProfile() : m_profile(UserProfilePath()) { InstallComPortProfile(&m_profile); }
+    ~ComPortProfile() { InstallComPortProfile(nullptr); }
+    ComPortProfile(const ComPortProfile&) = delete;
+    ComPortProfile& operator=(const ComPortProfile&) = delete;
+
+private:
+    ProfileStore m_profile;
+};
+
+// The model whose table the command line is checked against before the
+// camera is open. With --model auto the camera's own model is known only
+// then, so a parameter of get or set is refused beforehand only when no
+// model's table takes it.
+int ModelToCheckFirst(const Options& options) {
+    if (options.model) {
+        return *options.model;
+    }
+    const std::string& verb = options.command.front();
+    if (verb == "get" || verb == "set") {
+        QuietUsageErrors quiet;
+        for (int model = 0; model < kModelCount; ++model) {
+            BuildTableFor(model);
+            Command command;
+            if (PrepareCommand(options.command, command) == kExitDone) {
+                return model;
+            }
+        }
+    }
+    return kModelBeforeDetection;
+}
+
+int Run(const Options& options) {
+    BuildTableFor(ModelToCheckFirst(options));
     Command command;
     if (const int status = PrepareCommand(options.command, command); status != kExitDone) {
         return status;
     }
+    std::unique_ptr<ComPortProfile> profile;
+    if (command.verb == Command::Verb::Ports ||
+        (command.NeedsCamera() && options.UsesComNumber())) {
+        profile = std::make_unique<ComPortProfile>();
+    }
     if (!command.NeedsCamera()) {
-        return RunCommand(command);
+        return RunCommand(command, options.json);
     }
     Connection connection;
     if (const int status = connection.Open(options); status != kExitDone) {
         return status;
     }
-    return RunCommand(command);
+    // A raw message is the caller's own; no model plays a part in it.
+    if (!options.model && command.verb != Command::Verb::Raw) {
+        int model = kModelBeforeDetection;
+        if (const int status = DetectModel(options, model); status != kExitDone) {
+            return status;
+        }
+        // Ranges and names differ between models: the command is checked
+        // again against the camera's own.
+        BuildTableFor(model);
+        if (const int status = PrepareCommand(options.command, command); status != kExitDone) {
+            return status;
+        }
+    }
+    return RunCommand(command, options.json);
 }
 
 } // namespace

@@ -76,6 +76,9 @@ public:
     int ReadRegister(int memory, int fixedByte, int command, int address, int minimum, int maximum,
                      int& value);
 
+protected:
+    std::string FailurePlace() const override;
+
 private:
     ByteChannel& ActiveChannel();
     int AwaitReply(std::uint8_t* reply);
