@@ -75,6 +75,7 @@ public:
 private:
     void LoadProfile(const std::string& path);
     bool RunCommSelect(const StartupOptions& options, ChannelChoice& choice);
+    void WarnOfModelMismatch();
     void BuildParameterTable();
     bool CreateDocumentFrameView(const std::string& executablePath);
     bool ProcessCommandLine(const std::string* file);

@@ -5,8 +5,10 @@
 #include "file_io.h"
 #include "file_value_ranges.h"
 #include "json_writer.h"
+#include "model_detection.h"
 #include "options.h"
 #include "parameter_json.h"
+#include "ports_command.h"
 #include "progress_bar.h"
 #include "settings_file.h"
 
@@ -35,6 +37,7 @@ constexpr VerbEntry kVerbs[] = {
     {"load", Command::Verb::Load, 1, "load FILE", false},
     {"show", Command::Verb::Show, 1, "show FILE", true},
     {"raw", Command::Verb::Raw, 1, "raw [--read] TEXT", false},
+    {"ports", Command::Verb::Ports, 0, "ports", true},
 };
 
 std::string NameOf(int index) {
@@ -299,6 +302,7 @@ std::string IdentityText(int first, int count) {
 
 // Vendor, model, serial number and version, aligned or as one JSON object.
 void PrintIdentity(bool asJson) {
+    const int modelIndex = MatchModelName(StoredModelName(theCamera));
     const struct {
         const char* key;
         const char* label;
@@ -306,6 +310,7 @@ void PrintIdentity(bool asJson) {
     } fields[] = {
         {"vendor", "vendor ", IdentityText(Param::VendorName, 8)},
         {"model", "model  ", IdentityText(Param::ModelName, 8)},
+        {"index", "index  ", std::to_string(modelIndex)},
         {"serial", "serial ", IdentityText(Param::SerialNumber, 4)},
         {"version", "version", IdentityText(Param::Version, 2)},
     };
@@ -318,7 +323,12 @@ void PrintIdentity(bool asJson) {
     JsonWriter json;
     json.BeginObject();
     for (const auto& field : fields) {
-        json.Key(field.key).String(field.text);
+        // The model index is a number (-1 when the name matches no model).
+        if (&field == &fields[2]) {
+            json.Key(field.key).Integer(modelIndex);
+        } else {
+            json.Key(field.key).String(field.text);
+        }
     }
     PrintJson(json.EndObject());
 }
@@ -461,6 +471,9 @@ int RunCommand(const Command& command) {
         std::printf("%s\n", reply);
         return kExitDone;
     }
+    case Command::Verb::Ports:
+        std::fputs(PortsReport(command.json).c_str(), stdout);
+        return kExitDone;
     }
     return kExitFailed;
 }

@@ -7,7 +7,7 @@
 // One vrqctl command, checked in full before any camera is opened: a wrong
 // argument or a damaged settings file must not cost a half-done exchange.
 struct Command {
-    enum class Verb { ReadAll, WriteAll, Identity, Get, Set, Save, Load, Show, Raw };
+    enum class Verb { ReadAll, WriteAll, Identity, Get, Set, Save, Load, Show, Raw, Ports };
 
     Verb verb = Verb::ReadAll;
     int index = 0;                    // get, set
@@ -19,7 +19,7 @@ struct Command {
     bool json = false;                // one JSON document instead of lines
     bool progress = false;            // a progress bar on standard error
 
-    bool NeedsCamera() const { return verb != Verb::Show; }
+    bool NeedsCamera() const { return verb != Verb::Show && verb != Verb::Ports; }
 };
 
 // Checks `words` (the command word and its arguments) against the parameter
@@ -29,5 +29,6 @@ struct Command {
 // `command` filled, else the exit status after the reason was printed.
 int PrepareCommand(const std::vector<std::string>& words, bool json, Command& command);
 
-// Carries out a prepared command; show needs no open camera, the others do.
+// Carries out a prepared command; show and ports need no open camera, the
+// others do.
 int RunCommand(const Command& command);

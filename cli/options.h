@@ -12,7 +12,7 @@ inline constexpr int kExitFailed = 1;     // the camera or a file failed; the re
 inline constexpr int kExitBadCommand = 2; // the command line is wrong
 
 struct Options {
-    int model = 0;
+    std::optional<int> model;        // nothing: auto, the model the camera reports
     std::optional<std::string> port; // a device path
     std::optional<int> com;          // COM 1 to 10
     std::optional<int> baud;
@@ -26,6 +26,8 @@ struct Options {
     std::vector<std::string> command; // the command word and its arguments
 
     int Baud() const { return baud.value_or(9600); }
+    // The connection is a COM number (--com, or nothing chosen: COM 1).
+    bool UsesComNumber() const { return !port && !library && !simulate; }
 };
 
 // Fills `options` from the command line. The options come first; the first
@@ -40,3 +42,16 @@ std::string HelpText();
 // Prints "vrqctl: message" and a usage line (the command's own when
 // `synopsis` is given, e.g. "get PARAMETER"); returns kExitBadCommand.
 int UsageError(const std::string& message, const char* synopsis = nullptr);
+
+// While one lives, UsageError prints nothing (it still returns kExitBadCommand):
+// for trying a command line against several models' tables.
+class QuietUsageErrors {
+public:
+    QuietUsageErrors();
+    ~QuietUsageErrors();
+    QuietUsageErrors(const QuietUsageErrors&) = delete;
+    QuietUsageErrors& operator=(const QuietUsageErrors&) = delete;
+
+private:
+    bool m_wasQuiet;
+};

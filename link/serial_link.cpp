@@ -58,6 +58,19 @@ std::string CSerialLink::PortDevicePath() const {
     return m_comPort->DevicePath();
 }
 
+// A serial device, by the path it was opened on (and its COM number where
+// the link opened it by one); a library or another channel keeps its place to
+// itself.
+std::string CSerialLink::FailurePlace() const {
+    if (const auto* device = dynamic_cast<const ComPort*>(m_attachedChannel)) {
+        return device->DevicePath();
+    }
+    if (m_attachedChannel || m_library->HasSerialReference() || !m_comPort->IsOpen()) {
+        return {};
+    }
+    return m_comPort->DevicePath() + " (COM" + std::to_string(m_nPortNumber) + ")";
+}
+
 ByteChannel& CSerialLink::ActiveChannel() {
     if (m_attachedChannel) {
         return *m_attachedChannel;

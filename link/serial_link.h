@@ -81,6 +81,9 @@ public:
     int ReadRegister(int memory, int fixedByte, int command, int address, int minimum, int maximum,
                      int& value);
 
+protected:
+    std::string FailurePlace() const override;
+
 private:
     ByteChannel& ActiveChannel();
     ByteChannel& TracedChannel();
