@@ -1,5 +1,6 @@
 #include "notify_scroll_bar.h"
 
+#include "control_hold.h"
 #include "form_events.h"
 
 #include <QKeyEvent>
@@ -80,6 +81,9 @@ void NotifyScrollBar::OnAction(int action) {
 }
 
 void NotifyScrollBar::OnThumbReleased() {
+    if (m_setting) {
+        return;
+    }
     Send(ScrollCode::kThumbPosition, sliderPosition());
     Send(ScrollCode::kEndScroll, m_position);
     // Qt moves the value to the released thumb next unless it is already
@@ -88,6 +92,7 @@ void NotifyScrollBar::OnThumbReleased() {
 
 void NotifyScrollBar::mousePressEvent(QMouseEvent* event) {
     m_mouseDown = true;
+    ControlHold::Begin(this, [this] { EndMouseHold(); });
     QScrollBar::mousePressEvent(event);
 }
 
@@ -98,6 +103,22 @@ void NotifyScrollBar::mouseReleaseEvent(QMouseEvent* event) {
         Send(ScrollCode::kEndScroll, m_position);
     }
     m_mouseDown = false;
+    ControlHold::Finish(this);
+}
+
+// A box took the input while the mouse held the bar: the press, its repeat
+// and a drag end here as a release would end them, but nothing is reported
+// (the handler has already had its one attempt), and the thumb goes back to
+// the position last set.
+void NotifyScrollBar::EndMouseHold() {
+    m_mouseDown = false;
+    m_setting = true;
+    setSliderPosition(m_position);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QScrollBar::mouseReleaseEvent(&release);
+    m_setting = false;
+    SetPos(m_position);
 }
 
 // The keys of a Windows scroll-bar control, whatever the orientation: Qt's

@@ -34,6 +34,7 @@ protected:
 private:
     void OnAction(int action);
     void OnThumbReleased();
+    void EndMouseHold();
     void Send(int code, int position);
     static int KeyCode(int key);
 

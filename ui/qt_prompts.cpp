@@ -1,5 +1,6 @@
 #include "qt_prompts.h"
 
+#include "control_hold.h"
 #include "string_ids.h"
 #include "string_table.h"
 
@@ -57,6 +58,7 @@ QWidget* QtPrompts::Owner(bool ownerless) const {
 }
 
 MessageResult QtPrompts::ShowMessage(const MessageBoxRequest& request) {
+    ControlHold::EndAny();
     const std::string caption =
         request.caption.empty() ? LoadString(StringId::kAppTitle) : request.caption;
     QMessageBox box(ToQt(request.icon), ToQt(caption), ToQt(request.text), QMessageBox::NoButton,
@@ -86,6 +88,7 @@ MessageResult QtPrompts::ShowMessage(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> QtPrompts::PromptFile(const FilePromptRequest& request) {
+    ControlHold::EndAny();
     QFileDialog dialog(Owner(request.ownerless), ToQt(request.title));
     QStringList filters;
     for (const auto& filter : request.filters) {

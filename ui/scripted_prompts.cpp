@@ -1,5 +1,6 @@
 #include "scripted_prompts.h"
 
+#include "control_hold.h"
 #include "string_ids.h"
 #include "string_table.h"
 
@@ -10,6 +11,7 @@ ScriptedPrompts::~ScriptedPrompts() {
 }
 
 MessageResult ScriptedPrompts::ShowMessage(const MessageBoxRequest& request) {
+    ControlHold::EndAny();
     MessageBoxRequest shown = request;
     if (shown.caption.empty()) {
         shown.caption = LoadString(StringId::kAppTitle);
@@ -24,6 +26,7 @@ MessageResult ScriptedPrompts::ShowMessage(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> ScriptedPrompts::PromptFile(const FilePromptRequest& request) {
+    ControlHold::EndAny();
     filePrompts.push_back(request);
     if (fileAnswers.empty()) {
         return std::nullopt;
