@@ -1,6 +1,7 @@
 #include "remote_app.h"
 
 #include "about_dlg.h"
+#include "camera_activity.h"
 #include "camera_unit.h"
 #include "com_device_path.h"
 #include "comm_select_dlg.h"
@@ -8,6 +9,7 @@
 #include "idle_hook.h"
 #include "main_frame.h"
 #include "menu_128.h"
+#include "pane_status_bar.h"
 #include "profile_location.h"
 #include "profile_store.h"
 #include "recent_file_list.h"
@@ -46,6 +48,11 @@ bool CRemoteApp::InitInstance(const StartupOptions& options) {
     LoadProfile(options.profilePath);
     m_previousNotifier = InstallNotifier(&m_notifier);
     m_notifierInstalled = true;
+    // The camera is talked to with the windows alive from here on.
+    m_activity = std::make_unique<CameraActivity>(m_cancel);
+    m_notifier.SetActivity(m_activity.get());
+    theCamera.SetCancelSignal(&m_cancel);
+    theCamera.SetCallRunner(m_activity.get());
 
     ChannelChoice choice;
     if (!RunCommSelect(options, choice)) {
@@ -121,6 +128,9 @@ bool CRemoteApp::CreateDocumentFrameView(const std::string& executablePath) {
     m_frame->SetApplication(this);
     // From here on the camera unit's progress texts reach the status bar.
     m_notifier.SetFrame(m_frame.get());
+    CMainFrame* frame = m_frame.get();
+    m_activity->Attach(&frame->StatusPanes(),
+                       [frame](const std::string& text) { frame->SetStatusText(text); });
     return true;
 }
 
@@ -144,7 +154,9 @@ void CRemoteApp::OnIdle() {
     if (!m_frame) {
         return;
     }
-    m_frame->SetStatusText(LoadString(StringId::kReady));
+    if (!m_activity || !m_activity->HoldsStatus()) {
+        m_frame->SetStatusText(LoadString(StringId::kReady));
+    }
     m_frame->OnUpdatePortPane();
 }
 
@@ -178,6 +190,10 @@ int CRemoteApp::ExitInstance() {
         m_profile->WriteInt(kSettingsSection, kComPortEntry, theCamera.PortNumber());
     }
     theCamera.Close();
+    theCamera.SetCallRunner(nullptr);
+    theCamera.SetCancelSignal(nullptr);
+    m_notifier.SetActivity(nullptr);
+    m_activity.reset();
     SetComPortProfileLookup({});
     m_recent.reset();
     m_profile.reset();

@@ -1,5 +1,6 @@
 #include "notify_scroll_bar.h"
 
+#include "camera_activity.h"
 #include "control_hold.h"
 #include "form_events.h"
 
@@ -46,7 +47,7 @@ void NotifyScrollBar::SetPos(int position) {
 }
 
 void NotifyScrollBar::Send(int code, int position) {
-    if (m_notify) {
+    if (m_notify && !CameraWaiting()) {
         m_notify(code, position);
     }
 }
@@ -168,4 +169,12 @@ void NotifyScrollBar::keyReleaseEvent(QKeyEvent* event) {
 // A scroll-bar control ignores the wheel; its window may use it.
 void NotifyScrollBar::wheelEvent(QWheelEvent* event) {
     event->ignore();
+}
+
+// While a camera transfer waits the event loop runs on, and with it the
+// bar's repeat timer: a report then would start an operation inside the one
+// under way, so none is made.
+bool NotifyScrollBar::CameraWaiting() {
+    const CameraActivity* activity = CameraActivity::Installed();
+    return activity && activity->Waiting();
 }

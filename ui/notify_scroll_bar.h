@@ -35,6 +35,7 @@ private:
     void OnAction(int action);
     void OnThumbReleased();
     void EndMouseHold();
+    static bool CameraWaiting();
     void Send(int code, int position);
     static int KeyCode(int key);
 

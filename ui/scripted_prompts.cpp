@@ -17,6 +17,9 @@ MessageResult ScriptedPrompts::ShowMessage(const MessageBoxRequest& request) {
         shown.caption = LoadString(StringId::kAppTitle);
     }
     messages.push_back(std::move(shown));
+    if (whileShown) {
+        whileShown(messages.back());
+    }
     if (messageAnswers.empty()) {
         return EscapeAnswer(request.buttons);
     }

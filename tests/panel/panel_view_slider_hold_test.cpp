@@ -1,6 +1,8 @@
 #include "notify_scroll_bar.h"
 #include "panel_ids.h"
 #include "panel_view_fixture.h"
+#include "qt_prompts.h"
+#include "widget_driving.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -21,7 +23,7 @@ struct HoldCase {
 // A box that opens while the mouse holds a slider takes the input: the
 // release lands on the box, never on the slider. The slider must still stop
 // on its own, and show the stored value.
-class PanelSliderHoldTest : public PanelView, public testing::WithParamInterface<HoldCase> {
+class PanelSliderHold : public PanelView {
 protected:
     NotifyScrollBar* Gain() { return dynamic_cast<NotifyScrollBar*>(Form().Control(kGainSlider)); }
 
@@ -54,6 +56,8 @@ protected:
         Mouse(Gain(), QEvent::MouseButtonRelease, arrow);
     }
 };
+
+class PanelSliderHoldTest : public PanelSliderHold, public testing::WithParamInterface<HoldCase> {};
 
 TEST_P(PanelSliderHoldTest, FailedWriteEndsTheHoldAndNothingMovesAfterwards) {
     Open(0);
@@ -96,5 +100,26 @@ INSTANTIATE_TEST_SUITE_P(Where, PanelSliderHoldTest,
                          [](const testing::TestParamInfo<HoldCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The same with the real box: the release lands on it while it is open.
+TEST_F(PanelSliderHold, ARealBoxEndsTheArrowsRepeat) {
+    QtPrompts qtPrompts;
+    Prompts* scripted = InstallPrompts(&qtPrompts);
+    Open(0);
+    SetFaults([](FaultSet& f) { f.nakFrames = 1000; });
+    bool answered = false;
+    widget_test::OnNextModal([&](QDialog& box) {
+        SetFaults([](FaultSet&) {});
+        QTest::keyClick(&box, Qt::Key_Return);
+        answered = true;
+    });
+    Mouse(Gain(), QEvent::MouseButtonPress, Centre(Gain(), QStyle::SC_ScrollBarAddLine));
+    EXPECT_TRUE(answered);
+    ClearReceived();
+    QTest::qWait(1500);
+    InstallPrompts(scripted);
+    EXPECT_TRUE(Received().empty()) << "the arrow went on repeating after the box";
+    EXPECT_EQ(Form().ScrollPos(kGainSlider), 0);
+}
 
 } // namespace
