@@ -114,14 +114,14 @@ struct GuiRun {
     double threadCpu = 0;
 };
 
-// The GUI's read, its port opened as the application opens it.
+// The GUI's read with its port opened first, as vrqctl's run opens it.
 GuiRun GuiSeconds(int baud) {
     GuiRun run;
+    const double cpu = ThreadCpu();
+    const double start = Now();
     if (theCamera.OpenComLink(1, baud) < 0) {
         return run;
     }
-    const double cpu = ThreadCpu();
-    const double start = Now();
     const int result = theCamera.ReadAllParameters();
     run.wall = Now() - start;
     run.threadCpu = ThreadCpu() - cpu;
