@@ -81,7 +81,11 @@ int CSerialLink::Transfer(const std::function<int()>& call) {
     if (m_cancel && m_cancel->Raised()) {
         return SetError(ErrTimeout);
     }
-    return m_runner ? m_runner->Run(call) : call();
+    if (!m_runner) {
+        return call();
+    }
+    const std::optional<int> result = m_runner->Run(call);
+    return result ? *result : SetError(ErrTimeout);
 }
 
 int CSerialLink::Write(const std::uint8_t* bytes, int count, int timeoutMs) {

@@ -1,7 +1,5 @@
 #include "camera_activity.h"
 
-#include "error_codes.h"
-
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
@@ -131,13 +129,13 @@ void CameraActivity::WorkerLoop() {
     }
 }
 
-int CameraActivity::Run(const std::function<int()>& call) {
+std::optional<int> CameraActivity::Run(const std::function<int()>& call) {
     if (QThread::currentThread() != thread()) {
         return call();
     }
     if (m_waiting) {
         // Only a timer could get here, and no transfer may overlap another.
-        return -ErrTimeout;
+        return std::nullopt;
     }
     if (!m_operating) {
         Begin();

@@ -45,7 +45,7 @@ public:
     // nowhere) and "Stopped." through `showStatus`.
     void Attach(QStatusBar* statusBar, std::function<void(const std::string&)> showStatus);
 
-    int Run(const std::function<int()>& call) override;
+    std::optional<int> Run(const std::function<int()>& call) override;
 
     // A transfer is under way (input is held back).
     bool Waiting() const { return m_waiting; }

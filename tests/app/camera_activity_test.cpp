@@ -10,6 +10,9 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <regex>
 
 namespace {
@@ -172,6 +175,72 @@ TEST_F(CameraActivityTest, InputWhileWaitingIsHeldBack) {
     EXPECT_EQ(Received(), traffic::ReadAll(theCamera)) << "nothing else reached the camera";
     EXPECT_FALSE(View().Form().IsChecked(other));
     EXPECT_TRUE(prompts.filePrompts.empty()) << "Ctrl+O opened a prompt";
+}
+
+// An arrow held down while every write takes a while: the bar's repeat goes
+// on between writes, never inside one, and ends with the release.
+TEST_F(CameraActivityTest, AHeldArrowRepeatsOneWriteAtATime) {
+    StartOnCom1();
+    RunUntilIdle();
+    // Longer than the bar's first repeat delay, so the repeat comes due while
+    // the press's own write still waits.
+    SetFaults([](FaultSet& f) { f.delayMs = 300; });
+    auto* gain = qobject_cast<QScrollBar*>(View().Form().Control(1024));
+    ASSERT_NE(gain, nullptr);
+    const int before = theCamera.GetValue(Param::Gain, false);
+    QStyleOptionSlider option;
+    option.initFrom(gain);
+    option.orientation = gain->orientation();
+    option.minimum = gain->minimum();
+    option.maximum = gain->maximum();
+    option.sliderPosition = gain->sliderPosition();
+    option.sliderValue = gain->value();
+    const QPoint arrow =
+        gain->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, gain)
+            .center();
+    auto mouse = [&](QEvent::Type type) {
+        QMouseEvent event(type, arrow, gain->mapToGlobal(arrow), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(gain, &event);
+    };
+    mouse(QEvent::MouseButtonPress);
+    QTest::qWait(2000);
+    mouse(QEvent::MouseButtonRelease);
+    RunUntilIdle();
+    const std::vector<std::string> written = Received();
+    QTest::qWait(500);
+
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.Texts().front();
+    ASSERT_GE(written.size(), 2u) << "the held arrow did not repeat";
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(written[i], WriteMessage(Param::Gain, before + 1 + static_cast<int>(i))) << i;
+    }
+    EXPECT_EQ(Received().size(), written.size()) << "the arrow went on after the release";
+    EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before + static_cast<int>(written.size()));
+}
+
+// The main window closed while a transfer waits: the operation stops, and the
+// window closes once it has ended.
+TEST_F(CameraActivityTest, ClosingTheWindowWhileWaitingStopsAndThenCloses) {
+    StartOnCom1();
+    RunUntilIdle();
+    SetFaults([](FaultSet& f) { f.silent = true; });
+    bool visibleWhenStopped = false;
+    QTimer::singleShot(400, [&] {
+        Frame().close();
+        visibleWhenStopped = Frame().isVisible();
+    });
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(Frame().RouteCommand(kReadFromCamera));
+    EXPECT_LT(took.elapsed(), 1000) << "the close did not stop the read";
+    EXPECT_TRUE(visibleWhenStopped) << "the window went while its operation ran";
+    EXPECT_TRUE(prompts.messages.empty());
+    RunUntilIdle();
+    QTest::qWait(50);
+    EXPECT_FALSE(Frame().isVisible());
 }
 
 // A command-menu page read against a dead line: the failed row's box offers
