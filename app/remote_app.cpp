@@ -151,7 +151,9 @@ void CRemoteApp::ShowMainWindow() {
 }
 
 void CRemoteApp::OnIdle() {
-    if (!m_frame) {
+    // While an operation runs, the camera unit is its own: not even the port
+    // pane asks it anything.
+    if (!m_frame || (m_activity && m_activity->Operating())) {
         return;
     }
     if (!m_activity || !m_activity->HoldsStatus()) {

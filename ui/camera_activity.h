@@ -49,6 +49,9 @@ public:
 
     // A transfer is under way (input is held back).
     bool Waiting() const { return m_waiting; }
+    // An operation is under way: from its first transfer until the loop it
+    // started from goes idle.
+    bool Operating() const { return m_operating; }
     // An operation is under way, or its stop is still on show: the idle
     // status text must not replace what the status bar says.
     bool HoldsStatus() const { return m_operating || m_stopShown; }
