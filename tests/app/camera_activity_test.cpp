@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <ostream>
 #include <regex>
 
 namespace {
@@ -49,6 +50,10 @@ struct StopCase {
     bool silent;     // else every answer comes late
     bool withButton; // else Esc
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StopTest : public CameraActivityTest, public testing::WithParamInterface<StopCase> {};
 
@@ -251,6 +256,10 @@ struct PageAnswer {
     std::size_t rowsSentAfter;
     const char* status; // nullptr: whatever the rows put there
 };
+
+void PrintTo(const PageAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CommandMenuPageTest : public CameraActivityTest,
                             public testing::WithParamInterface<PageAnswer> {};

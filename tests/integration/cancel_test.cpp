@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <thread>
 
 namespace {
@@ -43,6 +44,10 @@ struct WaitCase {
     int count;     // bytes the read waits for
     int timeoutMs; // per byte
 };
+
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CancelDuringWait : public CancelOnPty, public testing::WithParamInterface<WaitCase> {};
 

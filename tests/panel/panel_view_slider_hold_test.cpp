@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <ostream>
 
 namespace {
 
@@ -19,6 +20,10 @@ struct HoldCase {
     QStyle::SubControl pressed; // arrow, trough or thumb
     int dragBy;                 // pixels the thumb is moved after the press; 0: none
 };
+
+void PrintTo(const HoldCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // A box that opens while the mouse holds a slider takes the input: the
 // release lands on the box, never on the slider. The slider must still stop
