@@ -1,6 +1,7 @@
 #include "remote_app.h"
 
 #include "about_dlg.h"
+#include "camera_activity.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "com_port_profile.h"
@@ -10,6 +11,7 @@
 #include "main_frame.h"
 #include "menu_128.h"
 #include "model_detection.h"
+#include "pane_status_bar.h"
 #include "profile_location.h"
 #include "profile_store.h"
 #include "prompts.h"
@@ -48,6 +50,11 @@ bool CRemoteApp::InitInstance(const StartupOptions& options) {
     LoadProfile(options.profilePath);
     m_previousNotifier = InstallNotifier(&m_notifier);
     m_notifierInstalled = true;
+    // The camera is talked to with the windows alive from here on.
+    m_activity = std::make_unique<CameraActivity>(m_cancel);
+    m_notifier.SetActivity(m_activity.get());
+    theCamera.SetCancelSignal(&m_cancel);
+    theCamera.SetCallRunner(m_activity.get());
 
     ChannelChoice choice;
     if (!RunCommSelect(options, choice)) {
@@ -135,6 +142,9 @@ bool CRemoteApp::CreateDocumentFrameView(const std::string& executablePath) {
     m_frame->SetApplication(this);
     // From here on the camera unit's progress texts reach the status bar.
     m_notifier.SetFrame(m_frame.get());
+    CMainFrame* frame = m_frame.get();
+    m_activity->Attach(&frame->StatusPanes(),
+                       [frame](const std::string& text) { frame->SetStatusText(text); });
     return true;
 }
 
@@ -155,10 +165,14 @@ void CRemoteApp::ShowMainWindow() {
 }
 
 void CRemoteApp::OnIdle() {
-    if (!m_frame) {
+    // While an operation runs, the camera unit is its own: not even the port
+    // pane asks it anything.
+    if (!m_frame || (m_activity && m_activity->Operating())) {
         return;
     }
-    m_frame->SetStatusText(LoadString(StringId::kReady));
+    if (!m_activity || !m_activity->HoldsStatus()) {
+        m_frame->SetStatusText(LoadString(StringId::kReady));
+    }
     m_frame->OnUpdatePortPane();
 }
 
@@ -192,6 +206,10 @@ int CRemoteApp::ExitInstance() {
         m_profile->WriteInt(kSettingsSection, kComPortEntry, theCamera.PortNumber());
     }
     theCamera.Close();
+    theCamera.SetCallRunner(nullptr);
+    theCamera.SetCancelSignal(nullptr);
+    m_notifier.SetActivity(nullptr);
+    m_activity.reset();
     InstallComPortProfile(nullptr);
     m_recent.reset();
     m_profile.reset();

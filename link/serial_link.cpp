@@ -1,5 +1,7 @@
 #include "serial_link.h"
 
+#include "blocking_call_runner.h"
+#include "cancel_signal.h"
 #include "cl_serial_library.h"
 #include "com_device_path.h"
 #include "com_port.h"
@@ -90,14 +92,33 @@ ByteChannel& CSerialLink::TracedChannel() {
     return *m_tracing;
 }
 
+void CSerialLink::SetCancelSignal(CancelSignal* cancel) {
+    m_cancel = cancel;
+    m_comPort->WatchCancel(cancel);
+    m_library->WatchCancel(cancel);
+}
+
+// A stopped operation sends nothing more: the check comes before every
+// transfer, so the steps of an exchange that follow a stopped wait fail too.
+int CSerialLink::Transfer(const std::function<int()>& call) {
+    if (m_cancel && m_cancel->Raised()) {
+        return SetError(ErrTimeout);
+    }
+    if (!m_runner) {
+        return call();
+    }
+    const std::optional<int> result = m_runner->Run(call);
+    return result ? *result : SetError(ErrTimeout);
+}
+
 int CSerialLink::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
-    return TracedChannel().Write(bytes, count, timeoutMs);
+    return Transfer([&] { return TracedChannel().Write(bytes, count, timeoutMs); });
 }
 
 int CSerialLink::Read(std::uint8_t* buffer, int count, int timeoutMs) {
-    return TracedChannel().Read(buffer, count, timeoutMs);
+    return Transfer([&] { return TracedChannel().Read(buffer, count, timeoutMs); });
 }
 
 int CSerialLink::Purge(int flags) {
-    return TracedChannel().Purge(flags);
+    return Transfer([&] { return TracedChannel().Purge(flags); });
 }
