@@ -267,6 +267,11 @@ struct MismatchCase {
     std::vector<std::string> shown;
 };
 
+// Tests are listed by their case name, not by a dump of the case.
+void PrintTo(const MismatchCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class ModelMismatchTest : public AppTest, public testing::WithParamInterface<MismatchCase> {};
 
 TEST_P(ModelMismatchTest, IsShownOnceAfterTheFirstRead) {
