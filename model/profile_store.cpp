@@ -121,15 +121,15 @@ std::string ProfileStore::ReadText(std::string& text) const {
         return error.rfind(m_path + ": ", 0) == 0 ? error.substr(m_path.size() + 2) : error;
     }
     if (bytes.size() > kMaxFileSize) {
-        return "larger than " + std::to_string(kMaxFileSize / 1024) + " KiB";
+        return "larger than " + std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB";
     }
     text.assign(bytes.begin(), bytes.end());
     return {};
 }
 
 void ProfileStore::Load() {
-    std::string text;
-    if (std::string refusal = ReadText(text); !refusal.empty()) {
+    std::string contents;
+    if (std::string refusal = ReadText(contents); !refusal.empty()) {
         // Once refused, the file stays refused for the run: a write must not
         // replace what could not be read.
         if (m_refusal.empty()) {
@@ -140,7 +140,7 @@ void ProfileStore::Load() {
     if (!m_refusal.empty()) {
         return;
     }
-    std::istringstream in(text);
+    std::istringstream in(contents);
     std::vector<Section> sections;
     std::string line;
     while (std::getline(in, line)) {

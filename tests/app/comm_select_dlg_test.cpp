@@ -264,6 +264,12 @@ void ChooseFromComMenu(Dlg& dialog, int port, const std::string& how, const std:
     QWidget* button = dialog.Form().Control(Dlg::kCom1 + port - 1);
     ASSERT_NE(button, nullptr);
     offered.clear();
+    if (how == "menu key") {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        button->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+    }
     bool answered = false;
     QTimer::singleShot(0, &dialog, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -282,15 +288,18 @@ void ChooseFromComMenu(Dlg& dialog, int port, const std::string& how, const std:
         ASSERT_NE(chosen, nullptr) << choice;
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
     });
+    // Through the window, as the platform delivers them.
+    QWindow* window = dialog.windowHandle();
+    ASSERT_NE(window, nullptr);
     if (how == "right click") {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, button->rect().center(),
-                                button->mapToGlobal(button->rect().center()));
-        QApplication::sendEvent(button, &event);
+        QTest::mouseClick(window, Qt::RightButton, {},
+                          button->mapTo(&dialog, button->rect().center()));
     } else {
-        button->setFocus();
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, button->rect().center(),
-                                button->mapToGlobal(button->rect().center()));
-        QApplication::sendEvent(button, &event);
+        // The platform turns the menu key into a keyboard context-menu event
+        // for the window (the offscreen platform leaves that to the test);
+        // the window hands it to the focused control.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {}, {});
+        QApplication::sendEvent(window, &menuKey);
     }
     EXPECT_TRUE(answered);
 }
@@ -384,6 +393,21 @@ TEST_P(DetectTest, SelectsTheCameraTypeOfTheModelTheCameraNames) {
 
 INSTANTIATE_TEST_SUITE_P(Models, DetectTest, testing::Range(0, 7),
                          [](const auto& info) { return "Model" + std::to_string(info.param); });
+
+TEST_F(CommSelectTest, DetectReadsTheModelOverACameraLinkLibrary) {
+    setenv("CLSERSIM_MODEL", "5", 1);
+    Run([&] {
+        ClickId(Dlg::kOtherFactory);
+        Type(dialog.Form().Control(Dlg::kLibraryPath), CLSERSIM_PATH);
+        ClickId(Dlg::kDetect);
+        EXPECT_TRUE(dialog.Form().IsChecked(Dlg::kCameraType0 + Dlg::CameraTypeOfModel(5)));
+        EXPECT_EQ(CameraModel, 5);
+        EXPECT_TRUE(dialog.Form().IsChecked(Dlg::kOtherFactory)) << "the channel choice stays";
+        EXPECT_EQ(dialog.m_connection, 1);
+    });
+    unsetenv("CLSERSIM_MODEL");
+    EXPECT_TRUE(prompts.messages.empty());
+}
 
 TEST_F(CommSelectTest, DetectTellsAnUnknownModelNameAndKeepsTheChoice) {
     PtyCamera camera(0);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -271,6 +272,11 @@ struct MismatchCase {
     std::vector<std::string> shown;
 };
 
+// Tests are listed by their case name, not by a dump of the case.
+void PrintTo(const MismatchCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class ModelMismatchTest : public AppTest, public testing::WithParamInterface<MismatchCase> {};
 
 TEST_P(ModelMismatchTest, IsShownOnceAfterTheFirstRead) {
@@ -322,6 +328,21 @@ TEST_F(AppTest, ASilentCameraOnAMappedPortNamesTheDeviceInTheErrorBox) {
     EXPECT_EQ(prompts.messages[0].text,
               "ERROR - Communication time out detected.\nCheck the connection.");
     EXPECT_EQ(prompts.messages[0].detail, "No answer on " + camera->SlavePath() + " (COM1)");
+}
+
+// Whatever sits at the profile's path, start-up goes on with defaults and
+// the thing is left as it was.
+TEST_F(AppTest, AProfileThatIsAFifoNeitherStallsStartUpNorIsReplaced) {
+    ASSERT_EQ(::mkfifo(ProfilePath().c_str(), 0600), 0);
+    MakeCamera();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Start(ChooseCom(1)));
+    theApp.ExitInstance();
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find(ProfilePath()), std::string::npos) << warning;
+    EXPECT_EQ(std::filesystem::symlink_status(ProfilePath()).type(),
+              std::filesystem::file_type::fifo);
+    EXPECT_EQ(Received(), traffic::ReadAll(theCamera));
 }
 
 } // namespace

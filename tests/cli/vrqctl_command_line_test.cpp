@@ -26,12 +26,12 @@ TEST(VrqctlCommandLine, HelpDescribesEveryOptionAndCommand) {
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("usage: vrqctl [OPTIONS] COMMAND [ARGUMENTS]\n", 0), 0u) << help.out;
     for (const char* item :
-         {"--port PATH",    "--com N",         "--baud B",      "9600, 19200 or 38400",
-          "--library PATH", "--simulate",      "--model N",     "VR-QM21PLK/SLK",
-          "--verbose",      "--json",          "--trace",       "--help",
-          "read-all",       "get P",           "set P V",       "write-all",
-          "identity",       "save FILE",       "load FILE",     "show FILE",
-          "raw TEXT",       "raw --read TEXT", "Exit status: 0"}) {
+         {"--port PATH",    "--com N",         "--baud B",       "9600, 19200 or 38400",
+          "--library PATH", "--simulate",      "--model N|auto", "VR-QM21PLK/SLK",
+          "--verbose",      "--json",          "--trace",        "--help",
+          "read-all",       "get P",           "set P V",        "write-all",
+          "identity",       "save FILE",       "load FILE",      "show FILE",
+          "raw TEXT",       "raw --read TEXT", "ports",          "Exit status: 0"}) {
         EXPECT_NE(help.out.find(item), std::string::npos) << "--help lacks " << item;
     }
 }

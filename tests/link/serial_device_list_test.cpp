@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -80,6 +81,11 @@ struct Expected {
     std::string driver;
     std::string description;
 };
+
+// Tests are listed by their case name, not by a dump of the case.
+void PrintTo(const Expected& c, std::ostream* out) {
+    *out << c.name;
+}
 
 FakeMachine& Workshop() {
     static FakeMachine* machine = [] {

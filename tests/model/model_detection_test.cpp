@@ -3,6 +3,7 @@
 #include "model_detection.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -11,6 +12,11 @@ struct NameCase {
     std::string name;
     int model;
 };
+
+// Tests are listed by their case name, not by a dump of the case.
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class MatchModelNameTest : public ::testing::TestWithParam<NameCase> {};
 

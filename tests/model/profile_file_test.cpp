@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,11 @@ struct RefusedCase {
     std::function<void(const TempDir& dir, const std::string& path)> make;
     fs::file_type typeAfter; // what `path` itself must still be afterwards
 };
+
+// Tests are listed by their case name, not by a dump of the case.
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RefusedProfileTest : public ::testing::TestWithParam<RefusedCase> {};
 
@@ -169,6 +175,11 @@ struct FolderCase {
     std::optional<std::string> home;
     std::string expected;
 };
+
+// Tests are listed by their case name, not by a dump of the case.
+void PrintTo(const FolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UserConfigFolderTest : public ::testing::TestWithParam<FolderCase> {};
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -29,6 +30,11 @@ struct ConfigEnvironment {
     std::string name;
     std::optional<std::string> xdgConfigHome;
 };
+
+// Tests are listed by their case name, not by a dump of the case.
+void PrintTo(const ConfigEnvironment& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SharedProfilePathTest : public ::testing::TestWithParam<ConfigEnvironment> {};
 
