@@ -3,6 +3,9 @@
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "com_port.h"
+#include "device_url.h"
+#include "error_codes.h"
+#include "network_channel.h"
 #include "pty_camera.h"
 
 #include <cstdio>
@@ -46,8 +49,18 @@ int Connection::Open(const Options& options) {
 // As the link opens a COM port: eight data bits, one stop bit, no parity. The
 // error (with the system's reason) lands in the camera unit's error state.
 int Connection::OpenDevice(const std::string& path, int baud) {
-    m_device = std::make_unique<ComPort>(theCamera);
-    if (m_device->Open(path, baud, 8, 0, 0) < 0) {
+    int opened = 0;
+    if (IsDeviceUrl(path)) {
+        std::string problem;
+        auto line = NetworkChannel::ForUrl(theCamera, path, problem);
+        opened = line ? line->Open(baud) : theCamera.SetError(ErrPortOpen, problem);
+        m_device = std::move(line);
+    } else {
+        auto port = std::make_unique<ComPort>(theCamera);
+        opened = port->Open(path, baud, 8, 0, 0);
+        m_device = std::move(port);
+    }
+    if (opened < 0) {
         theCamera.ShowLastError();
         return kExitFailed;
     }

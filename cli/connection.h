@@ -4,12 +4,12 @@
 
 #include <memory>
 
-class ComPort;
+class ByteChannel;
 class PtyCamera;
 
 // The camera's line as the options choose it, open for as long as this
-// object lives. A device named by its path (--port, and the simulator's
-// pseudo-terminal) is opened here and handed to the camera unit as its
+// object lives. A device named by its path or network URL (--port, and the
+// simulator's pseudo-terminal) is opened here and handed to the camera unit as its
 // channel: the link itself opens serial ports by COM number only.
 class Connection {
 public:
@@ -25,5 +25,5 @@ private:
     int OpenDevice(const std::string& path, int baud);
 
     std::unique_ptr<PtyCamera> m_simulator;
-    std::unique_ptr<ComPort> m_device;
+    std::unique_ptr<ByteChannel> m_device;
 };
