@@ -1,13 +1,18 @@
 #include "commands.h"
 
+#include "camera_model.h"
 #include "camera_unit.h"
 #include "file_io.h"
+#include "json_writer.h"
 #include "options.h"
+#include "parameter_json.h"
+#include "progress_bar.h"
 #include "settings_file.h"
 
 #include <climits>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -16,18 +21,19 @@ struct VerbEntry {
     Command::Verb verb;
     std::size_t arguments;
     const char* synopsis;
+    bool json; // has a JSON form of its output
 };
 
 constexpr VerbEntry kVerbs[] = {
-    {"read-all", Command::Verb::ReadAll, 0, "read-all"},
-    {"write-all", Command::Verb::WriteAll, 0, "write-all"},
-    {"identity", Command::Verb::Identity, 0, "identity"},
-    {"get", Command::Verb::Get, 1, "get PARAMETER"},
-    {"set", Command::Verb::Set, 2, "set PARAMETER VALUE"},
-    {"save", Command::Verb::Save, 1, "save FILE"},
-    {"load", Command::Verb::Load, 1, "load FILE"},
-    {"show", Command::Verb::Show, 1, "show FILE"},
-    {"raw", Command::Verb::Raw, 1, "raw [--read] TEXT"},
+    {"read-all", Command::Verb::ReadAll, 0, "read-all", true},
+    {"write-all", Command::Verb::WriteAll, 0, "write-all", false},
+    {"identity", Command::Verb::Identity, 0, "identity", true},
+    {"get", Command::Verb::Get, 1, "get PARAMETER", true},
+    {"set", Command::Verb::Set, 2, "set PARAMETER VALUE", false},
+    {"save", Command::Verb::Save, 1, "save FILE", false},
+    {"load", Command::Verb::Load, 1, "load FILE", false},
+    {"show", Command::Verb::Show, 1, "show FILE", true},
+    {"raw", Command::Verb::Raw, 1, "raw [--read] TEXT", false},
 };
 
 std::string NameOf(int index) {
@@ -185,6 +191,68 @@ void PrintParameter(int index, std::int32_t value) {
     std::printf("%d\t%s\t%d\n", index, NameOf(index).c_str(), value);
 }
 
+void PrintJson(const JsonWriter& json) {
+    std::fputs(json.Text().c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+// The parameters, each with its value from `valueOf`, as read-all and show
+// print them: line by line, or as one JSON document.
+template <typename ValueOf>
+void PrintParameters(const std::vector<int>& indices, bool asJson, ValueOf valueOf) {
+    if (!asJson) {
+        for (int index : indices) {
+            PrintParameter(index, valueOf(index));
+        }
+        return;
+    }
+    JsonWriter json;
+    json.BeginObject().Key("model").String(ModelDisplayName(CameraModel));
+    json.Key("parameters").BeginArray();
+    for (int index : indices) {
+        WriteParameterJson(json, theCamera, CameraModel, index, valueOf(index));
+    }
+    PrintJson(json.EndArray().EndObject());
+}
+
+// The parameters whose row carries `flag`, in index order.
+std::vector<int> ParametersWith(std::uint8_t flag) {
+    std::vector<int> indices;
+    for (int index = 0; index < kParamCount; ++index) {
+        if (theCamera.Entry(index).flags & flag) {
+            indices.push_back(index);
+        }
+    }
+    return indices;
+}
+
+std::vector<int> AllParameters() {
+    std::vector<int> indices;
+    for (int index = 0; index < kParamCount; ++index) {
+        indices.push_back(index);
+    }
+    return indices;
+}
+
+// As the camera unit's read-all or write-all, one parameter at a time so that
+// a progress bar can follow; the first failure ends the run and is shown.
+int EveryParameter(bool write, const char* label, bool progress) {
+    const std::vector<int> indices = ParametersWith(write ? kParamWriteAll : kParamReadable);
+    ProgressBar bar(STDERR_FILENO, label, static_cast<int>(indices.size()), progress);
+    for (int index : indices) {
+        const int result = write
+                               ? theCamera.DoWriteParameter(index, theCamera.GetValue(index, false))
+                               : theCamera.DoReadParameter(index);
+        if (result < 0) {
+            bar.Clear();
+            theCamera.ShowLastError();
+            return kExitFailed;
+        }
+        bar.Advance();
+    }
+    return kExitDone;
+}
+
 // Two characters per parameter, the first in the low byte; a zero byte ends the text.
 std::string IdentityText(int first, int count) {
     std::string text;
@@ -201,6 +269,32 @@ std::string IdentityText(int first, int count) {
     return text;
 }
 
+// Vendor, model, serial number and version, aligned or as one JSON object.
+void PrintIdentity(bool asJson) {
+    const struct {
+        const char* key;
+        const char* label;
+        std::string text;
+    } fields[] = {
+        {"vendor", "vendor ", IdentityText(Param::VendorName, 8)},
+        {"model", "model  ", IdentityText(Param::ModelName, 8)},
+        {"serial", "serial ", IdentityText(Param::SerialNumber, 4)},
+        {"version", "version", IdentityText(Param::Version, 2)},
+    };
+    if (!asJson) {
+        for (const auto& field : fields) {
+            std::printf("%s %s\n", field.label, field.text.c_str());
+        }
+        return;
+    }
+    JsonWriter json;
+    json.BeginObject();
+    for (const auto& field : fields) {
+        json.Key(field.key).String(field.text);
+    }
+    PrintJson(json.EndObject());
+}
+
 int Failed(int result) {
     return result < 0 ? kExitFailed : kExitDone;
 }
@@ -215,8 +309,8 @@ int RawFailed(int result) {
     return kExitDone;
 }
 
-int Save(const std::string& path) {
-    if (theCamera.ReadAllParameters() < 0) {
+int Save(const std::string& path, bool progress) {
+    if (EveryParameter(false, "save", progress) != kExitDone) {
         return kExitFailed;
     }
     std::vector<std::int32_t> values;
@@ -234,7 +328,7 @@ int Save(const std::string& path) {
 
 } // namespace
 
-int PrepareCommand(const std::vector<std::string>& words, Command& command) {
+int PrepareCommand(const std::vector<std::string>& words, bool json, Command& command) {
     const VerbEntry* entry = nullptr;
     for (const VerbEntry& candidate : kVerbs) {
         if (words[0] == candidate.word) {
@@ -246,6 +340,10 @@ int PrepareCommand(const std::vector<std::string>& words, Command& command) {
     }
     command = Command{};
     command.verb = entry->verb;
+    if (json && !entry->json) {
+        return UsageError(std::string(entry->word) + " has no --json output", entry->synopsis);
+    }
+    command.json = json;
     const std::vector<std::string> arguments(words.begin() + 1, words.end());
     if (command.verb == Command::Verb::Raw) {
         return PrepareRaw(arguments, entry->synopsis, command);
@@ -276,48 +374,48 @@ int PrepareCommand(const std::vector<std::string>& words, Command& command) {
 int RunCommand(const Command& command) {
     switch (command.verb) {
     case Command::Verb::ReadAll:
-        if (theCamera.ReadAllParameters() < 0) {
+        if (EveryParameter(false, "read-all", command.progress) != kExitDone) {
             return kExitFailed;
         }
-        for (int index = 0; index < kParamCount; ++index) {
-            if (theCamera.Entry(index).flags & kParamReadable) {
-                PrintParameter(index, theCamera.GetValue(index, false));
-            }
-        }
+        PrintParameters(ParametersWith(kParamReadable), command.json,
+                        [](int index) { return theCamera.GetValue(index, false); });
         return kExitDone;
     case Command::Verb::WriteAll:
-        return Failed(theCamera.WriteAllParameters());
+        return EveryParameter(true, "write-all", command.progress);
     case Command::Verb::Identity:
         if (theCamera.ReadAllParameters() < 0) {
             return kExitFailed;
         }
-        std::printf(
-            "vendor  %s\nmodel   %s\nserial  %s\nversion %s\n",
-            IdentityText(Param::VendorName, 8).c_str(), IdentityText(Param::ModelName, 8).c_str(),
-            IdentityText(Param::SerialNumber, 4).c_str(), IdentityText(Param::Version, 2).c_str());
+        PrintIdentity(command.json);
         return kExitDone;
     case Command::Verb::Get:
         if (theCamera.ReadParameter(command.index) < 0) {
             return kExitFailed;
         }
-        std::printf("%d\n", theCamera.GetValue(command.index, false));
+        if (command.json) {
+            JsonWriter json;
+            WriteParameterJson(json, theCamera, CameraModel, command.index,
+                               theCamera.GetValue(command.index, false));
+            PrintJson(json);
+        } else {
+            std::printf("%d\n", theCamera.GetValue(command.index, false));
+        }
         return kExitDone;
     case Command::Verb::Set:
         return Failed(theCamera.WriteParameter(command.index, command.value));
     case Command::Verb::Save:
-        return Save(command.path);
+        return Save(command.path, command.progress);
     case Command::Verb::Load:
         // As the application loads a file: every value is stored, the
         // write-all then sends those that a full write carries.
         for (int index = 0; index < kParamCount; ++index) {
             theCamera.SetValue(index, command.values[static_cast<std::size_t>(index)], true);
         }
-        return Failed(theCamera.WriteAllParameters());
+        return EveryParameter(true, "load", command.progress);
     case Command::Verb::Show:
-        for (int index = 0; index < kParamCount; ++index) {
-            PrintParameter(index, theCamera.ToInternal(
-                                      index, command.values[static_cast<std::size_t>(index)]));
-        }
+        PrintParameters(AllParameters(), command.json, [&command](int index) {
+            return theCamera.ToInternal(index, command.values[static_cast<std::size_t>(index)]);
+        });
         return kExitDone;
     case Command::Verb::Raw: {
         if (!command.readReply) {

@@ -16,15 +16,18 @@ struct Command {
     std::vector<std::int32_t> values; // load, show: the file's 129 values as stored
     std::string text;                 // raw
     bool readReply = false;           // raw --read
+    bool json = false;                // one JSON document instead of lines
+    bool progress = false;            // a progress bar on standard error
 
     bool NeedsCamera() const { return verb != Verb::Show; }
 };
 
 // Checks `words` (the command word and its arguments) against the parameter
 // table of theCamera, which must be built for the chosen model, and reads the
-// settings file that load and show name. Returns kExitDone with `command`
-// filled, else the exit status after the reason was printed.
-int PrepareCommand(const std::vector<std::string>& words, Command& command);
+// settings file that load and show name. `json` asks for the output as one
+// JSON document, which not every command has. Returns kExitDone with
+// `command` filled, else the exit status after the reason was printed.
+int PrepareCommand(const std::vector<std::string>& words, bool json, Command& command);
 
 // Carries out a prepared command; show needs no open camera, the others do.
 int RunCommand(const Command& command);

@@ -22,8 +22,15 @@ const char* const kHelpBody =
     "  --model N       camera model (default 0):\n"
     "%s"
     "  --verbose       show progress on standard error\n"
+    "  --json          print the output of read-all, get, identity and show as one\n"
+    "                  JSON document; parameters carry index, name and value, and\n"
+    "                  the panel's text with its unit where it shows one (\"text\")\n"
+    "  --trace         write every byte sent and received to standard error: time,\n"
+    "                  TX or RX, hex, and the bytes as text with ENQ, ACK, NAK, STX, ETX\n"
     "  --help          show this text\n"
     "Options go before the command; --opt=VALUE works as well as --opt VALUE.\n"
+    "read-all, write-all, save and load show a progress bar on standard error when it\n"
+    "is a terminal (not with --trace).\n"
     "\n"
     "Commands:\n"
     "  read-all           read every readable parameter and print one line each:\n"
@@ -49,6 +56,23 @@ const char* const kHelpBody =
     "error); 2 the command line is wrong (nothing was sent to the camera).\n";
 
 const std::set<std::string> kValueOptions = {"--port", "--com", "--baud", "--library", "--model"};
+
+// The options that take no value, and what each switches on.
+bool* Switch(const std::string& option, Options& options) {
+    if (option == "--simulate") {
+        return &options.simulate;
+    }
+    if (option == "--verbose") {
+        return &options.verbose;
+    }
+    if (option == "--json") {
+        return &options.json;
+    }
+    if (option == "--trace") {
+        return &options.trace;
+    }
+    return nullptr;
+}
 
 std::string ValueProblem(const std::string& option, const std::string& value, Options& options) {
     if (option == "--port" || option == "--library") {
@@ -114,7 +138,8 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             return {};
         }
         const bool takesValue = kValueOptions.count(option) > 0;
-        if (!takesValue && option != "--simulate" && option != "--verbose") {
+        bool* const flag = Switch(option, options);
+        if (!takesValue && !flag) {
             return "unknown option '" + option + "'";
         }
         if (!seen.insert(option).second) {
@@ -124,7 +149,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
             if (value) {
                 return option + " takes no value";
             }
-            (option == "--simulate" ? options.simulate : options.verbose) = true;
+            *flag = true;
             continue;
         }
         if (!value) {

@@ -19,6 +19,8 @@ struct Options {
     std::optional<std::string> library;
     bool simulate = false;
     bool verbose = false;
+    bool json = false;  // output as one JSON document
+    bool trace = false; // every byte on the wire to standard error
     bool help = false;
     std::vector<std::string> command; // the command word and its arguments
 

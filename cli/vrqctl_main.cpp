@@ -9,10 +9,12 @@
 #include "connection.h"
 #include "options.h"
 #include "stderr_notifier.h"
+#include "tracing_channel.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -33,17 +35,26 @@ int Run(const Options& options) {
         theCamera.ResetValue(index);
     }
     Command command;
-    if (const int status = PrepareCommand(options.command, command); status != kExitDone) {
+    if (const int status = PrepareCommand(options.command, options.json, command);
+        status != kExitDone) {
         return status;
     }
+    // The trace's lines and a bar redrawn in place cannot share one terminal.
+    command.progress = !options.trace && ::isatty(STDERR_FILENO) == 1;
     if (!command.NeedsCamera()) {
         return RunCommand(command);
     }
-    Connection connection;
-    if (const int status = connection.Open(options); status != kExitDone) {
-        return status;
+    TracingChannel tracing(STDERR_FILENO);
+    if (options.trace) {
+        theCamera.TraceChannel(&tracing);
     }
-    return RunCommand(command);
+    Connection connection;
+    int status = connection.Open(options);
+    if (status == kExitDone) {
+        status = RunCommand(command);
+    }
+    theCamera.TraceChannel(nullptr);
+    return status;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "error_codes.h"
 #include "monotonic_clock.h"
 #include "network_channel.h"
+#include "tracing_channel.h"
 
 namespace {
 constexpr int kHighestPortNumber = 10;
@@ -88,14 +89,23 @@ ByteChannel& CSerialLink::ActiveChannel() {
     return *m_comPort;
 }
 
+ByteChannel& CSerialLink::TracedChannel() {
+    ByteChannel& channel = ActiveChannel();
+    if (!m_tracing) {
+        return channel;
+    }
+    m_tracing->Wrap(channel);
+    return *m_tracing;
+}
+
 int CSerialLink::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
-    return ActiveChannel().Write(bytes, count, timeoutMs);
+    return TracedChannel().Write(bytes, count, timeoutMs);
 }
 
 int CSerialLink::Read(std::uint8_t* buffer, int count, int timeoutMs) {
-    return ActiveChannel().Read(buffer, count, timeoutMs);
+    return TracedChannel().Read(buffer, count, timeoutMs);
 }
 
 int CSerialLink::Purge(int flags) {
-    return ActiveChannel().Purge(flags);
+    return TracedChannel().Purge(flags);
 }

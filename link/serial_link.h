@@ -11,6 +11,7 @@ class ComPort;
 class ClSerialLibrary;
 class MonotonicClock;
 class NetworkChannel;
+class TracingChannel;
 
 namespace Ctrl {
 inline constexpr std::uint8_t STX = 0x02;
@@ -58,6 +59,10 @@ public:
     // channels reach the protocol this way.
     void AttachChannel(ByteChannel* channel) { m_attachedChannel = channel; }
 
+    // Passes every Write, Read and Purge through `tracing` (not owned), which
+    // records them, whichever channel is active; nullptr ends the trace.
+    void TraceChannel(TracingChannel* tracing) { m_tracing = tracing; }
+
     // The clock that bounds the wait for a reply; the system clock by default.
     void SetClock(MonotonicClock* clock);
 
@@ -81,6 +86,7 @@ public:
 private:
     ByteChannel& ActiveChannel();
     int OpenNetworkLine(const std::string& url, int baud);
+    ByteChannel& TracedChannel();
     int AwaitReply(std::uint8_t* reply);
 
     int m_nPortNumber = 0;
@@ -89,5 +95,6 @@ private:
     std::unique_ptr<NetworkChannel> m_network; // a COM port mapped to a network URL
     std::unique_ptr<ClSerialLibrary> m_library;
     ByteChannel* m_attachedChannel = nullptr;
+    TracingChannel* m_tracing = nullptr;
     MonotonicClock* m_clock;
 };

@@ -123,3 +123,13 @@ std::string SliderValueText(const CParamTable& table, const SliderBinding& slide
         return CountText(table.ToCamera(slider.parameter, position));
     }
 }
+
+std::optional<std::string> ParameterSliderText(const CParamTable& table, int model, int parameter,
+                                               int value) {
+    for (const SliderBinding& slider : SliderBindings()) {
+        if (slider.parameter == parameter) {
+            return SliderValueText(table, slider, model, value);
+        }
+    }
+    return std::nullopt;
+}

@@ -71,3 +71,8 @@ std::string CountText(std::int32_t value);
 // time, the others as the camera's count.
 std::string SliderValueText(const CParamTable& table, const SliderBinding& slider, int model,
                             int position);
+
+// The text beside the slider of `parameter` when it stands at `value`; nothing
+// for a parameter that has no slider.
+std::optional<std::string> ParameterSliderText(const CParamTable& table, int model, int parameter,
+                                               int value);

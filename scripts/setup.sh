@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-noto-cjk
   util-linux
   ser2net
+  python3
 )
 
 missing=()

@@ -13,24 +13,9 @@ namespace {
 using clitest::Camsim;
 using clitest::FileText;
 using clitest::Lines;
+using clitest::LogFollower;
 using clitest::RunVrqctl;
 using clitest::TempDir;
-
-// The lines that a log file gained since the last call.
-class LogFollower {
-public:
-    explicit LogFollower(std::string path) : m_path(std::move(path)) {}
-    std::vector<std::string> NewLines() {
-        const std::string text = FileText(m_path);
-        const std::string added = text.substr(std::min(m_seen, text.size()));
-        m_seen = text.size();
-        return Lines(added);
-    }
-
-private:
-    std::string m_path;
-    std::size_t m_seen = 0;
-};
 
 std::vector<std::string> ReadAllLines(const std::vector<std::string>& connection) {
     std::vector<std::string> arguments = connection;

@@ -9,32 +9,15 @@ namespace {
 
 using clitest::Lines;
 using clitest::RunVrqctl;
+using clitest::SettingsBytes;
 using clitest::TempDir;
+using clitest::WriteBytes;
 
 const std::string kNoDevice = "/nonexistent/vrq-tty";
 
 std::vector<std::string> NoCamera(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--port", kNoDevice});
     return arguments;
-}
-
-// A settings file written here byte by byte, so that show is checked against
-// the file format itself rather than against the code that writes it.
-std::string SettingsBytes(const std::vector<std::int32_t>& values) {
-    const std::string magic = "VR-H57 Data Version1.00";
-    std::string bytes(1, static_cast<char>(magic.size()));
-    bytes += magic;
-    for (std::int32_t value : values) {
-        const auto u = static_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<char>((u >> shift) & 0xFF));
-        }
-    }
-    return bytes;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(VrqctlCommandLine, HelpDescribesEveryOptionAndCommand) {

@@ -4,7 +4,9 @@
 // runs them.
 #include "test_process.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,6 +71,25 @@ inline std::string FileText(const std::string& path) {
     return text.str();
 }
 
+// A settings file written here byte by byte, so that show is checked against
+// the file format itself rather than against the code that writes it.
+inline std::string SettingsBytes(const std::vector<std::int32_t>& values) {
+    const std::string magic = "VR-H57 Data Version1.00";
+    std::string bytes(1, static_cast<char>(magic.size()));
+    bytes += magic;
+    for (std::int32_t value : values) {
+        const auto u = static_cast<std::uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<char>((u >> shift) & 0xFF));
+        }
+    }
+    return bytes;
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -77,5 +98,21 @@ inline std::vector<std::string> Lines(const std::string& text) {
     }
     return lines;
 }
+
+// The lines that a log file gained since the last call.
+class LogFollower {
+public:
+    explicit LogFollower(std::string path) : m_path(std::move(path)) {}
+    std::vector<std::string> NewLines() {
+        const std::string text = FileText(m_path);
+        const std::string added = text.substr(std::min(m_seen, text.size()));
+        m_seen = text.size();
+        return Lines(added);
+    }
+
+private:
+    std::string m_path;
+    std::size_t m_seen = 0;
+};
 
 } // namespace clitest

@@ -1,6 +1,7 @@
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "expected_traffic.h"
+#include "model_test_names.h"
 #include "pty_camera.h"
 #include "recording_notifier.h"
 
@@ -74,7 +75,8 @@ TEST_P(EveryModel, ReadAllAndWriteAllPutTheExactMessagesOnTheWire) {
     EXPECT_TRUE(notifier.errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, EveryModel, testing::Range(0, kModelCount));
+INSTANTIATE_TEST_SUITE_P(Models, EveryModel, testing::Range(0, kModelCount),
+                         testnames::ModelCaseName);
 
 TEST_F(CameraOverPty, SilentCameraTimesOutAfterFourEnquiries) {
     Connect(0);

@@ -4,6 +4,7 @@
 #include "string_table.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -49,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{26, "ERROR - Illegal message size of transmission data. "},
         MessageCase{27, "ERROR - Too long message received."},
         MessageCase{30, "ERROR - This should be a software error."},
-        MessageCase{-2, "ERROR - This should be a software error."}));
+        MessageCase{-2, "ERROR - This should be a software error."}),
+    [](const testing::TestParamInfo<MessageCase>& info) {
+        const int code = info.param.code;
+        return code < 0 ? "Code_minus_" + std::to_string(-code) : "Code_" + std::to_string(code);
+    });
 
 TEST(ErrorMessage, EveryCodeHasItsOwnText) {
     for (int code = 0; code <= kLastErrorCode; ++code) {

@@ -1,6 +1,7 @@
 #include "frames.h"
 #include "scripted_channel.h"
 #include "serial_link.h"
+#include "test_names.h"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         RegisterCase{"minus one, two bytes", 0x01, 0x0C, 0, 462, -1, "01FF010CFFFF00", nullptr, 0},
         RegisterCase{"three byte range", 0x01, 0x30, 0, 0x10000, 0x123456, "01FF0130123456",
                      nullptr, 0}),
-    [](const testing::TestParamInfo<RegisterCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    testnames::NameFromField<&RegisterCase::what>{});
 
 TEST(OrderValueBytes, TwiceGivesTheValueBackWithinItsWidth) {
     for (int value : {0, 1, 0x12, 0x1234, 0x123456, 0x7FFFFFFF}) {

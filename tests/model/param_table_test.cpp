@@ -1,4 +1,5 @@
 #include "camera_model.h"
+#include "model_test_names.h"
 #include "param_values.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(AllModels, ModelOverrides,
                                          ModelRows{5, 336, 0, 32, 720, 494, true},
                                          ModelRows{6, 336, 0, 32, 787, 494, true},
                                          ModelRows{7, 462, 25, 31, 929, 1236, false},
-                                         ModelRows{-1, 462, 25, 31, 929, 1236, false}));
+                                         ModelRows{-1, 462, 25, 31, 929, 1236, false}),
+                         [](const testing::TestParamInfo<ModelRows>& info) {
+                             return testnames::ModelName(info.param.model);
+                         });
 
 TEST(ParamTable, BaseRows) {
     const CParamValues t = TableFor(0);

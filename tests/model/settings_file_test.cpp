@@ -1,5 +1,6 @@
 #include "file_io.h"
 #include "settings_file.h"
+#include "test_names.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -112,13 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         LengthForm{"nothing at all", Bytes{}, SettingsFile::Status::Empty},
         LengthForm{"ends in the text", Prefixed({23}, "VR-H57 Data"),
                    SettingsFile::Status::Truncated}),
-    [](const testing::TestParamInfo<LengthForm>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    testnames::NameFromField<&LengthForm::what>{});
 
 TEST(SettingsFile, TruncatedValuesKeepWhatWasRead) {
     Bytes bytes = SettingsFile::Encode(SampleValues());

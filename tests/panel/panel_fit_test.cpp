@@ -1,4 +1,5 @@
 #include "group_frame.h"
+#include "model_test_names.h"
 #include "panel_ids.h"
 #include "panel_view_fixture.h"
 
@@ -81,6 +82,7 @@ TEST_P(PanelFit, NoVisibleTextIsClipped) {
     ExpectNothingClipped("model " + std::to_string(model) + " at the maximum values");
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, PanelFit, testing::Range(0, kModelCount));
+INSTANTIATE_TEST_SUITE_P(Models, PanelFit, testing::Range(0, kModelCount),
+                         testnames::ModelCaseName);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "model_test_names.h"
 #include "panel_ids.h"
 #include "panel_view_fixture.h"
 
@@ -333,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                    787,
                    494}),
     [](const testing::TestParamInfo<ModelFacts>& info) {
-        return "Model" + std::to_string(info.param.model);
+        return testnames::ModelName(info.param.model);
     });
 
 TEST_F(PanelView, TheIdentityToolsAndTheBackUpBoxAreHidden) {

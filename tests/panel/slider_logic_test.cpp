@@ -142,4 +142,18 @@ TEST(ValueTexts, EachSliderShowsItsKindOfText) {
     EXPECT_EQ(SliderValueText(table, *FindSlider(1113), 4, 1236), " 1236 ");
 }
 
+TEST(ValueTexts, AParameterShowsItsSlidersTextOrNone) {
+    const int saved = CameraModel;
+    CameraModel = 0;
+    CParamValues table;
+    table.BuildTable();
+    CameraModel = saved;
+    EXPECT_EQ(ParameterSliderText(table, 0, Param::Gain, 462), "18.48 dB");
+    EXPECT_EQ(ParameterSliderText(table, 0, Param::ProgrammableShutter, 256), "1/10000.00 sec");
+    EXPECT_EQ(ParameterSliderText(table, 0, Param::BlackLevel, 25), " 25 ");
+    EXPECT_EQ(ParameterSliderText(table, 0, Param::PartialWidth, 1236), " 1236 ");
+    EXPECT_EQ(ParameterSliderText(table, 0, Param::ShutterSpeed, 3), std::nullopt);
+    EXPECT_EQ(ParameterSliderText(table, 0, Param::DataBit, 1), std::nullopt);
+}
+
 } // namespace

@@ -68,7 +68,10 @@ TEST_P(AreaTable, FillRowsOfEveryPage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryArea, AreaTable, ::testing::ValuesIn(kAreaRows));
+INSTANTIATE_TEST_SUITE_P(EveryArea, AreaTable, ::testing::ValuesIn(kAreaRows),
+                         [](const ::testing::TestParamInfo<AreaRow>& info) {
+                             return "Area" + std::string(info.param.writeCode);
+                         });
 
 TEST(FillRows, EdgesOfTheAreas) {
     const PageRows common = FillRows(RegisterArea::Common, 3);

@@ -1,5 +1,6 @@
 // The payload text of register writes and reads and the checks of typed input.
 #include "register_payload.h"
+#include "test_names.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -82,7 +83,20 @@ TEST_P(RowInputCheck, WriteAndRead) {
     EXPECT_EQ(CheckReadInput(c.address), c.read);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RowInputCheck, ::testing::ValuesIn(kInputCases));
+// A blank is spelled out: " 1" and "1" are different cases.
+std::string InputName(const char* text) {
+    std::string name;
+    for (const char* ch = text; *ch; ++ch) {
+        name += *ch == ' ' ? std::string("blank") : std::string(1, *ch);
+    }
+    return name.empty() ? "empty" : testnames::Identifier(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowInputCheck, ::testing::ValuesIn(kInputCases),
+                         [](const ::testing::TestParamInfo<InputCase>& info) {
+                             return "address_" + InputName(info.param.address) + "_data_" +
+                                    InputName(info.param.data);
+                         });
 
 TEST(RegisterPayload, InputMessages) {
     EXPECT_STREQ(RowInputMessage(RowInput::InvalidAddress), "アドレスの入力が不正です。");

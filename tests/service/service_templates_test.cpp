@@ -202,7 +202,11 @@ TEST_P(CommandMenuTemplateTest, EveryIdTheLogicUsesIsThereWithItsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CommandMenuTemplateTest,
-                         ::testing::Values(TemplateLanguage::English, TemplateLanguage::Japanese));
+                         ::testing::Values(TemplateLanguage::English, TemplateLanguage::Japanese),
+                         [](const ::testing::TestParamInfo<TemplateLanguage>& info) {
+                             return info.param == TemplateLanguage::English ? "English"
+                                                                            : "Japanese";
+                         });
 
 // The controls without a row id, in template order, with their texts and places.
 TEST(CommandMenuTemplate, LabelsOfBothLanguages) {

@@ -1,5 +1,6 @@
 // Which language the command menu's template is taken in.
 #include "template_language.h"
+#include "test_names.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -54,7 +55,19 @@ TEST_P(LanguageFromEnvironment, FirstNonEmptyVariableDecides) {
     EXPECT_EQ(TemplateLanguageFromEnvironment(lookup), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LanguageFromEnvironment, ::testing::ValuesIn(kCases));
+std::string CaseName(const ::testing::TestParamInfo<EnvironmentCase>& info) {
+    const auto show = [](const std::optional<std::string>& value) -> std::string {
+        if (!value) {
+            return "unset";
+        }
+        return value->empty() ? "empty" : testnames::Identifier(*value);
+    };
+    const EnvironmentCase& c = info.param;
+    return "LC_ALL_" + show(c.lcAll) + "_LC_MESSAGES_" + show(c.lcMessages) + "_LANG_" +
+           show(c.lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageFromEnvironment, ::testing::ValuesIn(kCases), CaseName);
 
 // The process's own environment, set for the test and put back afterwards.
 class SavedVariable {

@@ -1,5 +1,6 @@
 #include "camera_engine.h"
 #include "camera_model.h"
+#include "model_test_names.h"
 #include "param_table.h"
 #include "sim_test_support.h"
 
@@ -246,7 +247,8 @@ TEST_P(EngineDefaultsTest, IdentityNamesTheModel) {
     EXPECT_EQ(text(0x14, 2), "1000");
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModels, EngineDefaultsTest, ::testing::Range(0, kModelCount));
+INSTANTIATE_TEST_SUITE_P(AllModels, EngineDefaultsTest, ::testing::Range(0, kModelCount),
+                         testnames::ModelCaseName);
 
 TEST_F(EngineTest, DefaultsTravelMostSignificantByteFirst) {
     EXPECT_EQ(ReadData(0x81, 0x20), "04D400"); // 1236

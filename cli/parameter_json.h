@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+class CParamTable;
+class JsonWriter;
+
+// One parameter as a JSON object: its index, name and value as read-all
+// prints them, and where the panel shows the value beside a slider, the
+// panel's text with its unit (dB, a shutter time, a count):
+//   {"index":10,"name":"GAIN","value":462,"text":"18.48 dB"}
+void WriteParameterJson(JsonWriter& json, const CParamTable& table, int model, int index,
+                        std::int32_t value);

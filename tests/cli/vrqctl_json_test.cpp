@@ -1,0 +1,172 @@
+// vrqctl --json: one JSON document per run, read back by a parser of its own
+// and checked against the plain output of the same camera.
+#include "json_document.h"
+#include "vrqctl_process.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using clitest::Camsim;
+using clitest::Lines;
+using clitest::RunVrqctl;
+using clitest::TempDir;
+using Flat = std::map<std::string, std::string>;
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The document vrqctl printed, flat; fails the test when it is not valid JSON.
+Flat Document(const std::vector<std::string>& arguments) {
+    const clitest::Outcome run = RunVrqctl(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Lines(run.out).size(), 1u) << "one line: " << run.out;
+    std::string problem;
+    const auto flat = clitest::ParsedJson(run.out, problem);
+    EXPECT_TRUE(flat.has_value()) << problem << "\nin: " << run.out;
+    return flat.value_or(Flat{});
+}
+
+void RunToEnd(const std::vector<std::string>& arguments) {
+    const clitest::Outcome run = RunVrqctl(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
+struct ModelCase {
+    std::string model;
+    std::map<int, int> settings;      // written to the camera first
+    std::map<int, std::string> texts; // the panel's text, by index
+    std::vector<int> withoutText;     // parameters the panel shows no text for
+};
+
+const std::vector<ModelCase> kModelCases = {
+    {"0",
+     {{10, 462}, {15, 256}, {12, 25}, {1, 3}},
+     {{10, "18.48 dB"}, {15, "1/10000.00 sec"}, {12, "25"}, {26, "1236"}},
+     {0, 1, 2, 6}},
+    {"4", {{10, 336}, {15, 768}}, {{10, "12.0288 dB"}, {15, "1/100.00 sec"}, {12, "0"}}, {1, 17}},
+};
+
+TEST(VrqctlJson, ReadAllHoldsEveryLineWithThePanelsTexts) {
+    for (const ModelCase& c : kModelCases) {
+        SCOPED_TRACE("model " + c.model);
+        TempDir dir;
+        Camsim camsim(dir, {"--model", c.model});
+        ASSERT_TRUE(camsim.Serving());
+        const std::vector<std::string> connection = {"--model", c.model, "--port", camsim.Link()};
+        for (const auto& [index, value] : c.settings) {
+            std::vector<std::string> set = connection;
+            set.insert(set.end(), {"set", std::to_string(index), std::to_string(value)});
+            RunToEnd(set);
+        }
+        std::vector<std::string> plain = connection;
+        plain.push_back("read-all");
+        const clitest::Outcome lines = RunVrqctl(plain);
+        ASSERT_EQ(lines.status, 0) << lines.err;
+        std::vector<std::string> asJson = connection;
+        asJson.insert(asJson.end(), {"--json", "read-all"});
+        const Flat document = Document(asJson);
+
+        EXPECT_EQ(document.at("model"),
+                  Quoted(c.model == "0" ? "VR-Q410PLK/SLK" : "VR-Q440PLK/SLK"));
+        std::map<int, std::string> parameterAt; // index -> "parameters[N]"
+        const std::vector<std::string> expected = Lines(lines.out);
+        for (std::size_t n = 0; n < expected.size(); ++n) {
+            const std::string at = "parameters[" + std::to_string(n) + "]";
+            const std::string& line = expected[n];
+            const std::size_t tab1 = line.find('\t');
+            const std::size_t tab2 = line.find('\t', tab1 + 1);
+            ASSERT_TRUE(document.count(at + ".index")) << at;
+            EXPECT_EQ(document.at(at + ".index"), line.substr(0, tab1));
+            EXPECT_EQ(document.at(at + ".name"), Quoted(line.substr(tab1 + 1, tab2 - tab1 - 1)));
+            EXPECT_EQ(document.at(at + ".value"), line.substr(tab2 + 1));
+            parameterAt[std::stoi(line.substr(0, tab1))] = at;
+        }
+        EXPECT_EQ(document.count("parameters[" + std::to_string(expected.size()) + "].index"), 0u)
+            << "no parameter beyond the lines of read-all";
+        for (const auto& [index, value] : c.settings) {
+            EXPECT_EQ(document.at(parameterAt.at(index) + ".value"), std::to_string(value));
+        }
+        for (const auto& [index, text] : c.texts) {
+            EXPECT_EQ(document.at(parameterAt.at(index) + ".text"), Quoted(text)) << index;
+        }
+        for (int index : c.withoutText) {
+            EXPECT_EQ(document.count(parameterAt.at(index) + ".text"), 0u) << index;
+        }
+    }
+}
+
+TEST(VrqctlJson, GetIsOneParameterObject) {
+    TempDir dir;
+    Camsim camsim(dir, {});
+    ASSERT_TRUE(camsim.Serving());
+    RunToEnd({"--port", camsim.Link(), "set", "gain", "462"});
+    RunToEnd({"--port", camsim.Link(), "set", "1", "3"});
+    EXPECT_EQ(
+        Document({"--port", camsim.Link(), "--json", "get", "GAIN"}),
+        (Flat{{"index", "10"}, {"name", "\"GAIN\""}, {"value", "462"}, {"text", "\"18.48 dB\""}}));
+    EXPECT_EQ(Document({"--port", camsim.Link(), "--json", "get", "1"}),
+              (Flat{{"index", "1"}, {"name", "\"SHUTTER SPEED\""}, {"value", "3"}}));
+}
+
+TEST(VrqctlJson, IdentityHoldsWhatThePlainIdentityShows) {
+    const clitest::Outcome plain = RunVrqctl({"--simulate", "--model", "5", "identity"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    Flat expected;
+    for (const std::string& line : Lines(plain.out)) {
+        const std::size_t blank = line.find(' ');
+        expected[line.substr(0, blank)] = Quoted(line.substr(line.find_first_not_of(' ', blank)));
+    }
+    ASSERT_EQ(expected.size(), 4u) << plain.out;
+    EXPECT_EQ(expected.at("model"), "\"VR-Q23PLK/SLK\"");
+    EXPECT_EQ(Document({"--simulate", "--model", "5", "--json", "identity"}), expected);
+}
+
+TEST(VrqctlJson, ShowCarriesTheFilesValuesAndTexts) {
+    TempDir dir;
+    std::vector<std::int32_t> values(129, 7);
+    values[10] = 300;
+    values[26] = 494;
+    const std::string path = dir / "settings.h57";
+    clitest::WriteBytes(path, clitest::SettingsBytes(values));
+    const Flat document =
+        Document({"--port", "/nonexistent/vrq-tty", "--model", "4", "--json", "show", path});
+    EXPECT_EQ(document.at("model"), "\"VR-Q440PLK/SLK\"");
+    EXPECT_EQ(document.at("parameters[128].index"), "128");
+    EXPECT_EQ(document.count("parameters[129].index"), 0u);
+    EXPECT_EQ(document.at("parameters[17].name"), "\"Accelrated ON/OFF\"");
+    EXPECT_EQ(document.at("parameters[60].name"), "\"\"");
+    EXPECT_EQ(document.at("parameters[60].value"), "7");
+    EXPECT_EQ(document.at("parameters[10].text"), "\"10.7400 dB\"");
+    EXPECT_EQ(document.at("parameters[26].text"), "\"494\"");
+}
+
+TEST(VrqctlJson, CommandsWithoutJsonOutputRefuseItAndSendNothing) {
+    TempDir dir;
+    const std::string log = dir / "messages.log";
+    Camsim camsim(dir, {"--log", log});
+    ASSERT_TRUE(camsim.Serving());
+    const std::string file = dir / "settings.h57";
+    clitest::WriteBytes(file, clitest::SettingsBytes(std::vector<std::int32_t>(129, 0)));
+    const std::vector<std::vector<std::string>> commands = {
+        {"set", "gain", "5"}, {"write-all"},   {"save", dir / "out.h57"},
+        {"load", file},       {"raw", "01FF"}, {"raw", "--read", "01FF"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0]);
+        std::vector<std::string> arguments = {"--port", camsim.Link(), "--json"};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        const clitest::Outcome run = RunVrqctl(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Lines(run.err).at(0), "vrqctl: " + command[0] + " has no --json output");
+    }
+    EXPECT_EQ(clitest::FileText(log), "");
+}
+
+} // namespace
