@@ -5,6 +5,7 @@
 #include <memory>
 
 class ByteChannel;
+class CCameraUnit;
 class PtyCamera;
 
 // The camera's line as the options choose it, open for as long as this
@@ -13,6 +14,8 @@ class PtyCamera;
 // channel: the link itself opens serial ports by COM number only.
 class Connection {
 public:
+    // The line of `camera` (the application's one camera unless another is given).
+    explicit Connection(CCameraUnit& camera);
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -24,6 +27,7 @@ public:
 private:
     int OpenDevice(const std::string& path, int baud);
 
+    CCameraUnit& m_camera;
     std::unique_ptr<PtyCamera> m_simulator;
     std::unique_ptr<ByteChannel> m_device;
 };

@@ -7,6 +7,7 @@
 #include "camera_unit.h"
 #include "commands.h"
 #include "connection.h"
+#include "many_cameras.h"
 #include "options.h"
 #include "stderr_notifier.h"
 #include "tracing_channel.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +28,20 @@ int CheckedOutput(int status) {
         return kExitFailed;
     }
     return status;
+}
+
+// `save DIR/` (or the name of a folder) saves into that folder, into a file
+// named after the camera's device.
+bool NamesAFolder(const std::string& path) {
+    std::error_code ignored;
+    return (!path.empty() && path.back() == '/') || std::filesystem::is_directory(path, ignored);
+}
+
+std::string OnlyDeviceName(const Options& options) {
+    if (!options.devices.empty()) {
+        return options.devices.front().Name();
+    }
+    return options.simulate ? "simulated" : "COM1";
 }
 
 int Run(const Options& options) {
@@ -43,6 +59,20 @@ int Run(const Options& options) {
     command.progress = !options.trace && ::isatty(STDERR_FILENO) == 1;
     if (!command.NeedsCamera()) {
         return RunCommand(command);
+    }
+    if (command.verb == Command::Verb::Save && NamesAFolder(command.path)) {
+        if (command.path.back() != '/') {
+            command.path += '/';
+        }
+        if (!options.SeveralCameras()) {
+            command.path += SaveFileName(OnlyDeviceName(options));
+        }
+    }
+    if (options.SeveralCameras()) {
+        if (command.verb == Command::Verb::Save && !NamesAFolder(command.path)) {
+            return UsageError("with several cameras, save takes a folder: save DIR/", "save DIR/");
+        }
+        return RunOnEveryCamera(options, command);
     }
     TracingChannel tracing(STDERR_FILENO);
     if (options.trace) {
