@@ -305,6 +305,11 @@ NetworkChannel::Wait NetworkChannel::ReceiveMore(std::int64_t deadlineMs, std::s
         reason = SocketFailure(errno);
         return Wait::Lost;
     }
+    // A device server may hold a small segment back until the last one is
+    // acknowledged (Nagle), and an acknowledgement delayed by this side would
+    // hold a camera's answer for tens of milliseconds: acknowledge at once.
+    const int on = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
     std::string replies;
     Decode(bytes, static_cast<int>(n), m_input, replies);
     if (!replies.empty()) {

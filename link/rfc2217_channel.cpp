@@ -89,7 +89,30 @@ bool Rfc2217Channel::Negotiate(std::int64_t deadlineMs, std::string& reason) {
     m_ours.fill(Option::Off);
     m_theirs.fill(Option::Off);
     m_answers.clear();
-    return Offer(deadlineMs, reason) && SetLine(deadlineMs, reason);
+    m_purgePending = false;
+    return Offer(deadlineMs, reason) && SetLine(deadlineMs, reason) && TryPurge(deadlineMs, reason);
+}
+
+// Purges both of the server's buffers once and waits for the answer, which
+// tells whether later purges will be answered.
+bool Rfc2217Channel::TryPurge(std::int64_t deadlineMs, std::string& reason) {
+    m_purgeAnswered = false;
+    const std::string purge = ComPortCommand(ComPort::PURGE_DATA, Byte(ComPort::kPurgeBoth));
+    if (SendAll(purge, deadlineMs, reason) != Wait::Ready) {
+        return false;
+    }
+    m_purgePending = true;
+    switch (AwaitAnswers({ComPort::PURGE_DATA}, deadlineMs, reason)) {
+    case Wait::Ready:
+        m_purgeAnswered = true;
+        return true;
+    case Wait::TimedOut:
+        m_purgePending = false;
+        return true;
+    case Wait::Lost:
+        return false;
+    }
+    return false;
 }
 
 bool Rfc2217Channel::Offer(std::int64_t deadlineMs, std::string& reason) {
@@ -190,14 +213,16 @@ void Rfc2217Channel::Decode(const std::uint8_t* bytes, int count, std::string& c
         case Parse::Data:
             if (byte == Telnet::IAC) {
                 m_parse = Parse::Command;
-            } else {
+            } else if (!m_purgePending) {
                 camera.push_back(static_cast<char>(byte));
             }
             break;
         case Parse::Command:
             m_parse = Parse::Data;
             if (byte == Telnet::IAC) {
-                camera.push_back(static_cast<char>(byte));
+                if (!m_purgePending) {
+                    camera.push_back(static_cast<char>(byte));
+                }
             } else if (byte >= Telnet::WILL && byte <= Telnet::DONT) {
                 m_verb = byte;
                 m_parse = Parse::Negotiation;
@@ -226,7 +251,7 @@ void Rfc2217Channel::Decode(const std::uint8_t* bytes, int count, std::string& c
                 m_parse = Parse::Sub;
             } else {
                 if (byte == Telnet::SE) {
-                    Subnegotiation(camera);
+                    Subnegotiation();
                 }
                 m_parse = Parse::Data;
             }
@@ -263,7 +288,7 @@ void Rfc2217Channel::Negotiation(std::uint8_t verb, std::uint8_t option, std::st
     }
 }
 
-void Rfc2217Channel::Subnegotiation(std::string& camera) {
+void Rfc2217Channel::Subnegotiation() {
     if (m_sub.size() < 2 || static_cast<std::uint8_t>(m_sub[0]) != Telnet::COM_PORT) {
         return;
     }
@@ -273,26 +298,24 @@ void Rfc2217Channel::Subnegotiation(std::string& camera) {
     }
     const int command = code - ComPort::kAnswerOffset;
     m_answers[command] = m_sub.substr(2);
-    // Whatever came before the purge's answer was sent before the purge.
-    if (command == ComPort::PURGE_DATA && m_purgeDropsInput) {
-        camera.clear();
+    if (command == ComPort::PURGE_DATA) {
+        m_purgePending = false;
     }
 }
 
 NetworkChannel::Wait Rfc2217Channel::PurgeServer(bool input, bool output, std::int64_t deadlineMs,
                                                  std::string& reason) {
     using namespace ComPort;
+    if (!m_purgeAnswered) {
+        return Wait::Ready;
+    }
     const std::uint8_t which =
         input && output ? kPurgeBoth : (input ? kPurgeReceived : kPurgeToTransmit);
-    m_answers.erase(PURGE_DATA);
-    m_purgeDropsInput = input;
     if (const Wait sent = SendAll(ComPortCommand(PURGE_DATA, Byte(which)), deadlineMs, reason);
         sent != Wait::Ready) {
         return sent;
     }
-    const Wait answered = AwaitAnswers({PURGE_DATA}, deadlineMs, reason);
-    if (answered == Wait::TimedOut) {
-        reason = "the server did not confirm the purge";
-    }
-    return answered;
+    // Only a purge of what the server received makes what it sends stale.
+    m_purgePending = m_purgePending || input;
+    return Wait::Ready;
 }

@@ -38,16 +38,19 @@ std::string ComPort(char command, const std::string& value) {
 const std::string kClientOffer = Verb(WILL, COM_PORT) + Verb(WILL, BINARY) + Verb(DO, BINARY);
 const std::string kServerAccepts = Verb(DO, COM_PORT) + Verb(DO, BINARY) + Verb(WILL, BINARY);
 
-// Baud rate, data size, parity, stop size, flow control, in the order asked.
-constexpr int kLineSettings = 5;
+// Baud rate, data size, parity, stop size, flow control, in the order asked,
+// then a purge of both buffers.
+constexpr int kSetUpCommands = 6;
 
 // The server's side of the set-up: takes the client's offer, accepts it and
-// confirms every line setting with the value asked, or with `confirmedBaud`
-// for the speed when it is given. Returns all the client sent.
-std::string AcceptAndConfirm(Connection& peer, std::uint32_t confirmedBaud = 0) {
+// answers every command with the value asked, or with `confirmedBaud` for the
+// speed when it is given; the last `unanswered` commands get no answer.
+// Returns all the client sent.
+std::string AcceptAndConfirm(Connection& peer, std::uint32_t confirmedBaud = 0,
+                             int unanswered = 0) {
     std::string received = peer.Receive(kClientOffer.size());
     peer.Send(kServerAccepts);
-    for (int setting = 0; setting < kLineSettings; ++setting) {
+    for (int setting = 0; setting < kSetUpCommands; ++setting) {
         std::string command = peer.ReceiveThrough({IAC, SE});
         received += command;
         if (command.size() < 6) {
@@ -61,7 +64,9 @@ std::string AcceptAndConfirm(Connection& peer, std::uint32_t confirmedBaud = 0) 
                                    static_cast<char>(confirmedBaud >> 8),
                                    static_cast<char>(confirmedBaud)});
         }
-        peer.Send(answer);
+        if (setting < kSetUpCommands - unanswered) {
+            peer.Send(answer);
+        }
     }
     return received;
 }
@@ -130,8 +135,9 @@ TEST_F(NetworkLine, Rfc2217SetsTheLineAndDoublesIacBothWays) {
     peer.Join();
     EXPECT_EQ(setUp, kClientOffer + ComPort(1, std::string("\x00\x00\x96\x00", 4)) +
                          ComPort(2, "\x08") + ComPort(3, "\x01") + ComPort(4, "\x01") +
-                         ComPort(5, "\x01"))
-        << "38400 baud, 8 data bits, no parity, one stop bit, no flow control";
+                         ComPort(5, "\x01") + ComPort(12, "\x03"))
+        << "38400 baud, 8 data bits, no parity, one stop bit, no flow control, both buffers "
+           "purged";
     EXPECT_EQ(data, std::string("\x02\xFF\xFF\x03"
                                 "A",
                                 5));
@@ -323,6 +329,20 @@ TEST_F(NetworkLine, Rfc2217PurgeDropsWhatTheServerSentBeforeItsAnswer) {
     EXPECT_EQ(Read(2), "ok");
     EXPECT_EQ(purge, ComPort(12, "\x01"))
         << "the server's input only: nothing of ours ran out of time";
+}
+
+TEST_F(NetworkLine, Rfc2217ServerThatNeverAnswersAPurgeGetsNoneAfterTheFirst) {
+    std::string afterSetUp;
+    peer.Serve({[&](Connection& server) {
+        AcceptAndConfirm(server, 0, 1);
+        server.Send("ok");
+        afterSetUp = server.Receive(1, NetworkChannel::kConnectTimeoutMs + 2000);
+    }});
+    ASSERT_EQ(Open("rfc2217"), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(channel->Purge(kPurgeRxClear | kPurgeTxClear), 0);
+    EXPECT_EQ(Write("?"), 1);
+    peer.Join();
+    EXPECT_EQ(afterSetUp, "?") << "no purge went to the server";
 }
 
 TEST_F(NetworkLine, OperationsBeforeOpenAreErrorThree) {
