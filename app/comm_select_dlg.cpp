@@ -49,6 +49,7 @@ int CCommSelectDlg::ModelOfCameraType(int index) {
 bool CCommSelectDlg::OnInitDialog() {
     CameraModel = kInitialModel;
     ShowComDevicePaths();
+    Form().Control(kLibraryPath)->setAccessibleName(QStringLiteral("Camera Link library path"));
     TemplateDialog::OnInitDialog();
     return true;
 }

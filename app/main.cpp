@@ -1,4 +1,5 @@
 // vrq-remote [SETTINGS-FILE]
+// vrq-remote --help | --version
 //
 // The remote control for VR-QXXPLK/SLK cameras. Started under the name
 // "service bench unlocked" (a copy or a symbolic link) it offers the service
@@ -8,10 +9,68 @@
 #include "prompts.h"
 #include "qt_prompts.h"
 #include "remote_app.h"
+#include "version_info.h"
+#include "wire_trace_file.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+const char* const kUsage =
+    "usage: vrq-remote [SETTINGS-FILE]\n"
+    "       vrq-remote --help | --version\n"
+    "\n"
+    "The remote control for VR-QXXPLK/SLK Camera Link cameras: reads a camera's\n"
+    "settings, changes them and keeps them in settings files. It starts with the\n"
+    "communication selection dialog; SETTINGS-FILE (a .H57 file) is opened once the\n"
+    "connection is chosen.\n"
+    "\n"
+    "Options:\n"
+    "  --help      show this text\n"
+    "  --version   show the program's version\n"
+    "Qt's own options (for example -platform offscreen) are accepted as well.\n"
+    "\n"
+    "Environment:\n"
+    "  VRQ_COM<n>     the serial device of COM n (1 to 10), for example\n"
+    "                 VRQ_COM1=/dev/ttyUSB0; otherwise the profile's [Ports] entry\n"
+    "                 COM<n>, else /dev/ttyS<n-1>\n"
+    "  CLSERIALPATH   folders (colon-separated) searched for a Camera Link serial\n"
+    "                 library that is not found in the folder given\n"
+    "  VRQ_TRACE      a file that receives every byte sent to and received from\n"
+    "                 the camera, with time stamps\n"
+    "  LC_ALL, LC_MESSAGES, LANG\n"
+    "                 a value starting with \"ja\" shows the service dialogs in Japanese\n";
+
+// --help and --version are answered before Qt starts, so that neither needs
+// a display. Returns the exit status when one of them was given.
+std::optional<int> AnswerInformationOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(kUsage, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (argument == "--version") {
+            std::printf("%s\n", VersionText("vrq-remote").c_str());
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = AnswerInformationOption(argc, argv)) {
+        return *status;
+    }
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("vrq-remote"));
     QApplication::setWindowIcon(AppIcon());
@@ -23,6 +82,11 @@ int main(int argc, char** argv) {
     options.executablePath = argc > 0 ? argv[0] : "";
     for (int i = 1; i < argc; ++i) {
         options.arguments.emplace_back(argv[i]);
+    }
+    // VRQ_TRACE=FILE: every byte on the camera's line, appended to FILE.
+    const WireTraceFile trace(std::getenv("VRQ_TRACE"));
+    if (!trace.Problem().empty()) {
+        std::fprintf(stderr, "vrq-remote: %s\n", trace.Problem().c_str());
     }
     int status = 0;
     if (theApp.InitInstance(options)) {

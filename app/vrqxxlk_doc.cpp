@@ -2,12 +2,14 @@
 
 #include "camera_unit.h"
 #include "document_manager.h"
+#include "file_value_ranges.h"
 #include "manual_command_dlg.h"
 #include "menu_128.h"
 #include "panel_texts.h"
 #include "prompts.h"
 #include "serial_port_dlg.h"
 #include "settings_file.h"
+#include "shell_strings.h"
 #include "string_ids.h"
 #include "string_table.h"
 
@@ -20,6 +22,17 @@ constexpr const char* kPasswordFailedCaption = "VR-QXXSLK";
 void ShowWrongType(const std::string& path) {
     const std::string name = std::filesystem::path(path).filename().string();
     AppMessageBox(FormatString(StringId::kFileTypeMismatch, name, LoadString(StringId::kAppTitle)));
+}
+
+// Refused as a damaged file is, with every value that is out of its range.
+void ShowOutOfRange(const std::vector<OutOfRangeValue>& problems) {
+    MessageBoxRequest request;
+    request.text = LoadString(ShellStringId::kUnexpectedFormat);
+    request.detail = "The file holds values outside their ranges; nothing was loaded or sent.";
+    for (const OutOfRangeValue& problem : problems) {
+        request.detail += "\n" + DescribeOutOfRange(theCamera, problem);
+    }
+    CurrentPrompts().ShowMessage(request);
 }
 
 } // namespace
@@ -41,19 +54,24 @@ std::vector<std::uint8_t> CVRQXXLKDoc::Store() {
     return SettingsFile::Encode(values);
 }
 
-// A file of the wrong type changes nothing, yet the open succeeds; a file cut
-// short keeps the values read before its end (not sent) and the open fails.
+// The whole file is read and checked before a value is stored: a file of the
+// wrong type, one cut short and one with a value that no control can set
+// change nothing and send nothing, and the document stays what it was.
 LoadResult CVRQXXLKDoc::Load(const std::vector<std::uint8_t>& bytes, const std::string& path) {
     const SettingsFile::Contents contents = SettingsFile::Decode(bytes.data(), bytes.size());
     if (contents.status == SettingsFile::Status::WrongType) {
         ShowWrongType(path);
-        return LoadResult::Loaded;
-    }
-    for (std::size_t index = 0; index < contents.values.size(); ++index) {
-        theCamera.SetValue(static_cast<int>(index), contents.values[index], true);
+        return LoadResult::Refused;
     }
     if (contents.status != SettingsFile::Status::Ok) {
         return LoadResult::UnexpectedFormat;
+    }
+    if (const auto problems = FindOutOfRangeValues(theCamera, contents.values); !problems.empty()) {
+        ShowOutOfRange(problems);
+        return LoadResult::Refused;
+    }
+    for (std::size_t index = 0; index < contents.values.size(); ++index) {
+        theCamera.SetValue(static_cast<int>(index), contents.values[index], true);
     }
     WriteAllParams();
     return LoadResult::Loaded;

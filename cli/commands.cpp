@@ -3,6 +3,7 @@
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "file_io.h"
+#include "file_value_ranges.h"
 #include "json_writer.h"
 #include "options.h"
 #include "parameter_json.h"
@@ -184,12 +185,30 @@ int PrepareFile(Command& command) {
                      command.verb == Command::Verb::Load ? " Nothing was written." : "");
         return kExitFailed;
     }
+    // A value outside its range would reach the camera as no control of the
+    // application could set it: such a file is not loaded at all.
+    if (command.verb == Command::Verb::Load) {
+        if (const auto problems = FindOutOfRangeValues(theCamera, contents.values);
+            !problems.empty()) {
+            std::string named = DescribeOutOfRange(theCamera, problems.front());
+            if (problems.size() > 1) {
+                named += " (and " + std::to_string(problems.size() - 1) + " more)";
+            }
+            std::fprintf(stderr, "vrqctl: %s: %s. Nothing was written.\n", command.path.c_str(),
+                         named.c_str());
+            return kExitFailed;
+        }
+    }
     command.values = std::move(contents.values);
     return kExitDone;
 }
 
-void PrintParameter(std::FILE* out, int index, std::int32_t value) {
-    std::fprintf(out, "%d\t%s\t%d\n", index, NameOf(index).c_str(), value);
+void PrintParameter(std::FILE* out, int index, std::int32_t value, const OutOfRangeValue* problem) {
+    std::fprintf(out, "%d\t%s\t%d", index, NameOf(index).c_str(), value);
+    if (problem != nullptr) {
+        std::fprintf(out, "\tout of range %d to %d", problem->minimum, problem->maximum);
+    }
+    std::fprintf(out, "\n");
 }
 
 void PrintJson(std::FILE* out, const JsonWriter& json) {
@@ -198,13 +217,22 @@ void PrintJson(std::FILE* out, const JsonWriter& json) {
 }
 
 // The parameters, each with its value from `valueOf`, as read-all and show
-// print them: line by line, or as one JSON document.
+// print them: line by line, or as one JSON document. A value listed in
+// `problems` (in index order) is marked with the range it lies outside.
 template <typename ValueOf>
 void PrintParameters(const CCameraUnit& camera, std::FILE* out, const std::vector<int>& indices,
-                     bool asJson, ValueOf valueOf) {
+                     bool asJson, ValueOf valueOf,
+                     const std::vector<OutOfRangeValue>& problems = {}) {
+    auto problem = problems.begin();
+    const auto problemOf = [&](int index) -> const OutOfRangeValue* {
+        while (problem != problems.end() && problem->index < index) {
+            ++problem;
+        }
+        return problem != problems.end() && problem->index == index ? &*problem : nullptr;
+    };
     if (!asJson) {
         for (int index : indices) {
-            PrintParameter(out, index, valueOf(index));
+            PrintParameter(out, index, valueOf(index), problemOf(index));
         }
         return;
     }
@@ -212,7 +240,7 @@ void PrintParameters(const CCameraUnit& camera, std::FILE* out, const std::vecto
     json.BeginObject().Key("model").String(ModelDisplayName(CameraModel));
     json.Key("parameters").BeginArray();
     for (int index : indices) {
-        WriteParameterJson(json, camera, CameraModel, index, valueOf(index));
+        WriteParameterJson(json, camera, CameraModel, index, valueOf(index), problemOf(index));
     }
     PrintJson(out, json.EndArray().EndObject());
 }
@@ -413,11 +441,16 @@ int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
             camera.SetValue(index, command.values[static_cast<std::size_t>(index)], true);
         }
         return EveryParameter(camera, true, "load", command.progress);
-    case Command::Verb::Show:
-        PrintParameters(camera, out, AllParameters(), command.json, [&command, &camera](int index) {
-            return camera.ToInternal(index, command.values[static_cast<std::size_t>(index)]);
-        });
+    case Command::Verb::Show: {
+        // A value that load would refuse is marked with the range it left.
+        PrintParameters(
+            camera, out, AllParameters(), command.json,
+            [&command, &camera](int index) {
+                return camera.ToInternal(index, command.values[static_cast<std::size_t>(index)]);
+            },
+            FindOutOfRangeValues(camera, command.values));
         return kExitDone;
+    }
     case Command::Verb::Raw: {
         if (!command.readReply) {
             return RawFailed(camera, camera.Send(command.text.c_str()));

@@ -37,6 +37,7 @@ const char* const kHelpBody =
     "  --trace         write every byte sent and received to standard error: time,\n"
     "                  TX or RX, hex, and the bytes as text with ENQ, ACK, NAK, STX, ETX\n"
     "  --help          show this text\n"
+    "  --version       show the program's version\n"
     "Options go before the command; --opt=VALUE works as well as --opt VALUE.\n"
     "read-all, write-all, save and load show a progress bar on standard error when it\n"
     "is a terminal (not with --trace).\n"
@@ -51,9 +52,10 @@ const char* const kHelpBody =
     "  identity           read and print vendor, model, serial number and version\n"
     "  save FILE          read every parameter, then save them as a settings file\n"
     "  load FILE          store a settings file's 129 values and write them all to the\n"
-    "                     camera; a damaged file writes nothing\n"
-    "  show FILE          print a settings file's 129 values as read-all prints its lines;\n"
-    "                     opens no camera\n"
+    "                     camera; a damaged file, or one with a value outside its\n"
+    "                     range, writes nothing\n"
+    "  show FILE          print a settings file's 129 values as read-all prints its lines,\n"
+    "                     a value outside its range marked; opens no camera\n"
     "  raw TEXT           send TEXT (1-22 printable characters) as one message\n"
     "  raw --read TEXT    send TEXT and print the six characters of the camera's reply\n"
     "\n"
@@ -192,6 +194,10 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         }
         if (option == "--help" || option == "-h") {
             options.help = true;
+            return {};
+        }
+        if (option == "--version") {
+            options.version = true;
             return {};
         }
         const bool takesValue = kValueOptions.count(option) > 0;

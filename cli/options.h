@@ -38,6 +38,7 @@ struct Options {
     bool json = false;  // output as one JSON document
     bool trace = false; // every byte on the wire to standard error
     bool help = false;
+    bool version = false;
     std::vector<std::string> command; // the command word and its arguments
 
     int Baud() const { return baud.value_or(9600); }

@@ -11,6 +11,7 @@
 #include "options.h"
 #include "stderr_notifier.h"
 #include "tracing_channel.h"
+#include "version_info.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -96,6 +97,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return CheckedOutput(kExitDone);
+    }
+    if (options.version) {
+        std::printf("%s\n", VersionText("vrqctl").c_str());
         return CheckedOutput(kExitDone);
     }
     StderrNotifier notifier(options.verbose);

@@ -75,6 +75,17 @@ void RegisterExitHandlerOnce() {
     (void)registered;
 }
 
+// The bytes a read or write call really moved. The count goes in holding the
+// request, as the interface wants, and the library lowers it to what it
+// moved; one that fails and leaves the count alone has moved nothing, and a
+// count above the request is not believed beyond it.
+std::uint32_t DeliveredCount(std::int32_t status, std::uint32_t count, std::uint32_t wanted) {
+    if (status != kClErrNoErr && count == wanted) {
+        return 0;
+    }
+    return count < wanted ? count : wanted;
+}
+
 } // namespace
 
 ClSerialLibrary::ClSerialLibrary(CErrorState& errors, MonotonicClock& clock)
@@ -164,7 +175,8 @@ int ClSerialLibrary::Open(const std::string& path) {
 
     void* serialRef = nullptr;
     const std::int32_t status = m_init(0, &serialRef);
-    if (status < 0) {
+    // Without a reference there is no port to talk to, whatever the status says.
+    if (status < 0 || !serialRef) {
         CurrentNotifier().ShowBoardMessage("Board Open Error", "Error");
         return 0;
     }
@@ -194,10 +206,13 @@ int ClSerialLibrary::Write(const std::uint8_t* bytes, int count, int timeoutMs) 
     if (count <= 0) {
         return m_errors.SetError(ErrByteCount);
     }
-    std::uint32_t written = static_cast<std::uint32_t>(count);
-    m_write(m_serialRef, const_cast<char*>(reinterpret_cast<const char*>(bytes)), &written,
-            static_cast<std::uint32_t>(timeoutMs));
-    if (written < static_cast<std::uint32_t>(count)) {
+    const auto wanted = static_cast<std::uint32_t>(count);
+    std::uint32_t written = wanted;
+    const std::int32_t status =
+        m_write(m_serialRef, const_cast<char*>(reinterpret_cast<const char*>(bytes)), &written,
+                static_cast<std::uint32_t>(timeoutMs));
+    written = DeliveredCount(status, written, wanted);
+    if (written < wanted) {
         // A short write must not pass for success further up.
         m_errors.SetError(ErrTimeout);
         return static_cast<int>(written);
@@ -220,9 +235,11 @@ int ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     for (;;) {
         const auto wanted = static_cast<std::uint32_t>(count - received);
         std::uint32_t got = wanted;
-        m_read(m_serialRef, reinterpret_cast<char*>(buffer + received), &got,
-               static_cast<std::uint32_t>(remaining > 0 ? remaining : 0));
-        received += static_cast<int>(got < wanted ? got : wanted);
+        const std::int32_t status =
+            m_read(m_serialRef, reinterpret_cast<char*>(buffer + received), &got,
+                   static_cast<std::uint32_t>(remaining > 0 ? remaining : 0));
+        got = DeliveredCount(status, got, wanted);
+        received += static_cast<int>(got);
         if (received == count) {
             return count;
         }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -81,6 +82,18 @@ std::string OpenFailureReason(int error, const std::string& path) {
     default:
         return path + ": " + std::strerror(error);
     }
+}
+
+// A pseudo-terminal named by its number: once its owner has closed it, the
+// number is handed to the next program that asks for one, so a reopen would
+// reach a stranger. A symbolic link to one is its owner's to re-point, and a
+// real serial device stays the same device when it comes back.
+bool NamesAPseudoTerminal(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    const std::string normal =
+        (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    return normal.rfind("/dev/pts/", 0) == 0;
 }
 
 } // namespace
@@ -185,17 +198,45 @@ void ComPort::ReleaseDevice() {
     m_fd = -1;
 }
 
+// What was written is the camera's (the last ACK of a run among it): it is
+// let go out first, and only input is dropped.
 void ComPort::Close() {
     if (m_fd >= 0) {
-        ::tcflush(m_fd, TCIOFLUSH);
+        DrainOutput();
+        ::tcflush(m_fd, TCIFLUSH);
         ReleaseDevice();
     }
     m_path.clear();
 }
 
+// Waits, for the line time of what is queued and a margin, until the driver
+// has sent its output. Output still stuck then (flow control, a peer that
+// does not read) is dropped, so that the close cannot hang on it. False when
+// output had to be dropped.
+bool ComPort::DrainOutput() {
+    constexpr std::int64_t kDrainMarginMs = 100;
+    int queued = 0;
+    if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+        return true;
+    }
+    const std::int64_t lineMs =
+        static_cast<std::int64_t>(queued) * 10 * 1000 / (m_baud > 0 ? m_baud : 9600);
+    if (WaitUntilSent(MonotonicMs() + lineMs + kDrainMarginMs)) {
+        return true;
+    }
+    ::tcflush(m_fd, TCOFLUSH);
+    return false;
+}
+
 int ComPort::ReopenIfHungUp() {
     if (m_fd >= 0) {
         return 0;
+    }
+    if (NamesAPseudoTerminal(m_lastPath)) {
+        return m_errors.SetError(
+            ErrIo, m_lastPath +
+                       ": the pseudo-terminal hung up; its number may now belong to another "
+                       "program, so it is not opened again by itself (choose the port again)");
     }
     std::string reason;
     if (OpenDevice(reason) < 0) {
@@ -424,19 +465,16 @@ int ComPort::Purge(int flags) {
         return failed;
     }
     // Every write waits until its bytes have left the driver, so output is
-    // discarded only when a write ran out of time; anything else queued is
+    // left queued only when a write ran out of time; anything else queued is
     // already on its way (a pseudo-terminal's peer may simply not have read
     // it yet) and would otherwise be lost, an acknowledgement among it.
-    const bool input = flags & kPurgeRxClear;
-    const bool output = (flags & kPurgeTxClear) && m_unsentOutput;
-    if (flags & kPurgeTxClear) {
+    // Output left by a write that ran out of time is still given its line
+    // time to go; only what stays stuck after that is dropped.
+    if ((flags & kPurgeTxClear) && m_unsentOutput) {
         m_unsentOutput = false;
+        DrainOutput();
     }
-    if (!input && !output) {
-        return 0;
-    }
-    const int queue = input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH);
-    if (::tcflush(m_fd, queue) != 0) {
+    if ((flags & kPurgeRxClear) && ::tcflush(m_fd, TCIFLUSH) != 0) {
         return m_errors.SetError(ErrPurge);
     }
     return 0;

@@ -11,7 +11,9 @@ class CErrorState;
 // A serial port device driven through termios. Waits are poll() calls against
 // a CLOCK_MONOTONIC deadline. A device that hangs up fails the operation at
 // once with error 11; the next operation reopens the same path with the same
-// settings, so a replugged adapter (or a restarted simulator) is picked up.
+// settings, so a replugged adapter (or a restarted simulator) is picked up. A
+// pseudo-terminal named directly (/dev/pts/N) is not reopened: its number
+// passes to other programs.
 class ComPort final : public ByteChannel {
 public:
     explicit ComPort(CErrorState& errors);
@@ -42,6 +44,7 @@ private:
     int ReadyFor(int count);
     int ReopenIfHungUp();
     bool WaitUntilSent(std::int64_t deadline);
+    bool DrainOutput();
     void SleepWhileOnTheLine(int count, std::int64_t deadlineMs);
     void WakeForBytes(int count);
     int HangUp();

@@ -4,6 +4,7 @@
 #include "monotonic_clock.h"
 #include "serial_link.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,14 @@ constexpr int kByteTimeoutMs = 1000;
 constexpr int kEnqAckTimeoutMs = 1000;
 constexpr int kFrameAckTimeoutMs = 3000;
 constexpr int kReplyStartTimeoutMs = 4000;
+// A quiet line is one that stayed silent for about a reply's line time: 12
+// characters of 10 bits, at the slowest speed the camera offers when the
+// channel does not say. The floor covers the delivery latency of USB serial
+// adapters and of a busy host, which bunch bytes into bursts a few
+// milliseconds apart.
+constexpr int kSettleCharacters = 12;
+constexpr int kSettleFloorMs = 20;
+constexpr int kSlowestBaud = 9600;
 
 bool IsHexDigit(std::uint8_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -51,10 +60,44 @@ int CSerialLink::WaitForAck(int timeoutMs) {
     return byte == Ctrl::ACK ? 0 : SetError(ErrUnexpectedChar);
 }
 
+int CSerialLink::SettleTimeMs() const {
+    const int baud = m_nBaudRate > 0 ? m_nBaudRate : kSlowestBaud;
+    const int lineMs = (kSettleCharacters * 10 * 1000 + baud - 1) / baud;
+    return lineMs > kSettleFloorMs ? lineMs : kSettleFloorMs;
+}
+
+// A camera may still be sending when an exchange has failed: the reply it
+// resends after a NAK, or a reply that came late. Such bytes would be read as
+// the answer to the next ENQ, so they are read and dropped until the line has
+// been quiet for the settle time, for at most the reply wait in all. The
+// stored error code stays the failed exchange's own.
+void CSerialLink::SettleLine() {
+    const int savedCode = LastError();
+    const std::string savedDetail = LastErrorDetail();
+    const std::int64_t quietMs = SettleTimeMs();
+    const std::int64_t deadline = m_clock->NowMs() + kReplyStartTimeoutMs;
+    for (std::int64_t remaining = kReplyStartTimeoutMs; remaining > 0;
+         remaining = deadline - m_clock->NowMs()) {
+        std::uint8_t byte = 0;
+        const int result = Read(&byte, 1, static_cast<int>(std::min(remaining, quietMs)));
+        if (result == -ErrTimeout) {
+            break;
+        }
+        if (result != 1) {
+            return; // the device went away; that is what the next step meets
+        }
+    }
+    SetError(savedCode, savedDetail);
+}
+
 int CSerialLink::Send(const char* message) {
     const int length = static_cast<int>(std::strlen(message));
     if (length > kMaxMessageLength) {
         return SetError(ErrMessageSize);
+    }
+    if (m_settleBeforeSend) {
+        m_settleBeforeSend = false;
+        SettleLine();
     }
     Purge(kPurgeTxClear | kPurgeRxClear);
 
@@ -74,6 +117,7 @@ int CSerialLink::Send(const char* message) {
         attention = Write(&enq, 1, kByteTimeoutMs) == 1 && WaitForAck(kEnqAckTimeoutMs) == 0;
     }
     if (!attention) {
+        m_settleBeforeSend = true;
         return SetError(ErrSoftware);
     }
     for (int attempt = 0; attempt < kFrameAttempts; ++attempt) {
@@ -82,6 +126,7 @@ int CSerialLink::Send(const char* message) {
             return 0;
         }
     }
+    m_settleBeforeSend = true;
     return SetError(ErrSoftware);
 }
 
@@ -137,6 +182,8 @@ int CSerialLink::SendReceive(const char* message, char* replyText) {
         if (Send(message) < 0) {
             return SetError(ErrSoftware);
         }
+        // Whatever ends this attempt, the next Send waits for a quiet line.
+        m_settleBeforeSend = true;
         int rejected = 0;
         while (rejected <= kMaxRejectedReplies) {
             std::uint8_t reply[kReplyLength];
@@ -146,6 +193,7 @@ int CSerialLink::SendReceive(const char* message, char* replyText) {
             if (CheckReply(reply, kReplyLength) == 0) {
                 const std::uint8_t ack = Ctrl::ACK;
                 if (Write(&ack, 1, kByteTimeoutMs) >= 0) {
+                    m_settleBeforeSend = false;
                     std::memcpy(replyText, reply + 1, 6);
                     replyText[6] = '\0';
                     return 6;

@@ -88,6 +88,8 @@ private:
     int OpenNetworkLine(const std::string& url, int baud);
     ByteChannel& TracedChannel();
     int AwaitReply(std::uint8_t* reply);
+    int SettleTimeMs() const;
+    void SettleLine();
 
     int m_nPortNumber = 0;
     int m_nBaudRate = 0;
@@ -97,4 +99,5 @@ private:
     ByteChannel* m_attachedChannel = nullptr;
     TracingChannel* m_tracing = nullptr;
     MonotonicClock* m_clock;
+    bool m_settleBeforeSend = false; // an exchange failed; the camera may still be sending
 };

@@ -81,21 +81,84 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+// The file a save of `path` replaces: the path itself, or the file a
+// symbolic link at it names. Empty, with the reason in `error`, when the save
+// must not go ahead: the path names anything but a regular file the user may
+// write, or a link that leads nowhere (a save would put a file in its place).
+std::string SaveTarget(const std::string& path, std::string& error) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        if (errno == ENOENT) {
+            return path;
+        }
+        error = Failure(path, errno);
+        return {};
+    }
+    std::string target = path;
+    if (S_ISLNK(link.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) {
+            error = path + ": a symbolic link to a file that does not exist; nothing was saved";
+            return {};
+        }
+        target = resolved;
+        std::free(resolved);
+    }
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0) {
+        error = Failure(path, errno);
+        return {};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = path + ": " + KindOf(status.st_mode) +
+                ", not a regular file; only a settings file is replaced by a save";
+        return {};
+    }
+    // Nobody may write a file without write permission, root included: it
+    // was protected on purpose.
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        error = path + ": the file is write-protected; nothing was saved";
+        return {};
+    }
+    return target;
+}
+
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string& error) {
-    std::string target = path;
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        target = resolved;
-        std::free(resolved);
+    const std::string target = SaveTarget(path, error);
+    if (target.empty()) {
+        return false;
     }
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     std::string temporary = target + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = Failure(path, errno);
+        // Only a file written beside the old one can replace it whole; writing
+        // over the old file in place could leave half of each behind.
+        error = errno == EACCES || errno == EPERM || errno == EROFS
+                    ? path + ": the folder is write-protected, so the file cannot be replaced "
+                             "safely; save it to another folder"
+                    : Failure(path, errno);
         return false;
     }
     const bool written =

@@ -17,7 +17,12 @@ bool ReadFile(const std::string& path, std::size_t limit, std::vector<std::uint8
 // Replaces the file atomically: a temporary file beside it, flushed, then a
 // rename, so a reader sees the old or the new contents and a failed save
 // leaves the previous file as it was. A symbolic link is followed (the file it
-// names is replaced) and an existing file keeps its permissions.
+// names is replaced) and an existing file keeps its permissions. Only a path
+// that does not exist yet or names a regular file the user may write is
+// saved to; anything else (a FIFO, a device, a folder, a write-protected
+// file, a link that leads nowhere) is refused before anything is written, and
+// so is a file whose folder is write-protected, since it cannot be replaced
+// whole.
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string& error);
 

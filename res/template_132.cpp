@@ -16,7 +16,7 @@ const DialogTemplate& CommSelectTemplate() {
         165,
         DialogStyle::kPopup | DialogStyle::kSystemMenu | DialogStyle::kModalFrame,
         {
-            {1119, ControlKind::RadioButton, "COM 1", 15, 27, 37, 13, kPort | kGroup},
+            {1119, ControlKind::RadioButton, "COM 1", 15, 27, 37, 13, kPort | kGroup | kTabStop},
             {1120, ControlKind::RadioButton, "COM 2", 15, 41, 37, 13, kPort},
             {1121, ControlKind::RadioButton, "COM 3", 15, 55, 37, 13, kPort},
             {1122, ControlKind::RadioButton, "COM 4", 15, 69, 37, 13, kPort},
@@ -44,7 +44,7 @@ const DialogTemplate& CommSelectTemplate() {
             {1130, ControlKind::GroupBox, "Baud Rate", 103, 17, 50, 47, 0},
             {1117, ControlKind::GroupBox, "Open Port", 10, 17, 89, 85, 0},
             {-1, ControlKind::GroupBox, "CameraLink Board", 162, 7, 148, 75, 0},
-            {1139, ControlKind::RadioButton, "VR-Q440PLK/SLK", 13, 123, 76, 10, kGroup},
+            {1139, ControlKind::RadioButton, "VR-Q440PLK/SLK", 13, 123, 76, 10, kGroup | kTabStop},
             {1140, ControlKind::RadioButton, "VR-Q410PLK/SLK", 13, 134, 76, 10, 0},
             {1141, ControlKind::RadioButton, "VR-Q57PLK/SLK", 13, 145, 72, 10, 0},
             {1142, ControlKind::RadioButton, "VR-Q23PLK/SLK", 95, 123, 72, 10, 0},

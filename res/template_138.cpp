@@ -61,7 +61,7 @@ ControlTemplate Radio(int id, const char* text, int y, bool startsGroup) {
             y,
             kRadioWidth,
             kRadioHeight,
-            startsGroup ? ControlStyle::kGroup : 0u};
+            startsGroup ? ControlStyle::kGroup | ControlStyle::kTabStop : 0u};
 }
 
 ControlTemplate Button(int id, const char* text, int x, int y, int width, int height) {

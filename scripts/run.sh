@@ -9,8 +9,19 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh"
 build="$here/build"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vrqctl vrq-camsim vrq-remote >/dev/null
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if command -v ccache >/dev/null; then
+  options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+echo "Building vrqctl, vrq-camsim and vrq-remote in $build ..."
+cmake -S "$here" -B "$build" "${options[@]}" >/dev/null
+# Make's own progress lines ("[ 42%] Building ...") show how far it got; the
+# compiler's warnings and errors come through as they are.
+built=0
+cmake --build "$build" -j "$(nproc)" --target vrqctl vrq-camsim vrq-remote |
+  grep --line-buffered -E '^\[ *[0-9]+%\]' || built=${PIPESTATUS[0]}
+[ "$built" -eq 0 ] || { echo "The build failed." >&2; exit 1; }
+echo "Built."
 model="${VRQ_MODEL:-4}"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

@@ -52,7 +52,24 @@ bool CCommandMenuDlg::OnInitDialog() {
     Form().SetChecked(PageRadioId(kInitialPage), true);
     Form().SetChecked(ModeRadioId(kInitialMode), true);
     OnAreaOrPage();
-    return TemplateDialog::OnInitDialog();
+    NameRowControls();
+    TemplateDialog::OnInitDialog();
+    // READ has the focus at first, although the area group's tab stop comes
+    // before it in the tab order.
+    Form().Control(CommandMenuId::kAllDataRead)->setFocus(Qt::TabFocusReason);
+    return false;
+}
+
+// The rows' controls share their column's name; the row number tells them apart.
+void CCommandMenuDlg::NameRowControls() {
+    using namespace CommandMenuId;
+    for (int row = 0; row < kRowsPerPage; ++row) {
+        for (const int id : {AddressBox(row), DataBox(row), WriteButton(row), ReadButton(row)}) {
+            QWidget* control = Form().Control(id);
+            control->setAccessibleName(control->accessibleName() + QStringLiteral(" ") +
+                                       QString::number(row + 1));
+        }
+    }
 }
 
 bool CCommandMenuDlg::OnCommand(CommandMessage& message) {

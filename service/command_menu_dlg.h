@@ -24,6 +24,7 @@ protected:
     bool OnCommand(CommandMessage& message) override;
 
 private:
+    void NameRowControls();
     RegisterMode SelectedMode() const;
     RegisterArea SelectedArea() const;
     int SelectedPage() const;

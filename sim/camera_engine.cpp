@@ -220,15 +220,14 @@ void CameraEngine::ProcessIdle(std::uint8_t byte, std::int64_t atNs) {
 }
 
 void CameraEngine::ProcessReplyAnswer(std::uint8_t byte, std::int64_t atNs) {
+    if ((byte == Ctrl::ACK || byte == Ctrl::NAK) && m_replyCorrupted &&
+        m_faults.corruptReplies > 0) {
+        --m_faults.corruptReplies;
+    }
     if (byte == Ctrl::ACK) {
         m_state = State::Idle;
     } else if (byte == Ctrl::NAK) {
-        if (m_replyResends < kMaxReplyResends) {
-            ++m_replyResends;
-            SendReply(atNs);
-        } else {
-            m_state = State::Idle;
-        }
+        SendReply(atNs);
     } else if (byte == Ctrl::ENQ) {
         m_state = State::Idle;
         ProcessIdle(byte, atNs);
@@ -279,7 +278,6 @@ void CameraEngine::HandleRegisterMessage(const std::string& text, std::int64_t a
     for (std::uint8_t value : Register(memory, command, address)) {
         m_replyData += UpperHex(value);
     }
-    m_replyResends = 0;
     m_state = State::AwaitReplyAck;
     SendReply(atNs);
 }
@@ -292,8 +290,8 @@ void CameraEngine::SendReply(std::int64_t atNs) {
     bytes.push_back(Ctrl::ETX);
     int checksum =
         CSerialLink::Checksum(bytes.data() + start, static_cast<int>(bytes.size() - start));
-    if (m_faults.corruptReplies > 0) {
-        --m_faults.corruptReplies;
+    m_replyCorrupted = m_faults.corruptReplies > 0;
+    if (m_replyCorrupted) {
         checksum ^= 0xFF;
     }
     const std::string digits = UpperHex(static_cast<std::uint8_t>(checksum));

@@ -25,8 +25,9 @@
 // command bit 7 clear writes the three value bytes, as they came, at
 // (memory, command & 0x7F, address); bit 7 set answers with the reply frame
 // STX, the stored three bytes as six digits, ETX and checksum, and waits for
-// the PC's ACK or NAK, resending the reply on NAK at most kMaxReplyResends
-// times. Any other text is acknowledged and recorded, and gets no reply.
+// the PC's ACK or NAK, resending the reply after every NAK until an ACK or an
+// ENQ ends the exchange. Any other text is acknowledged and recorded, and gets
+// no reply.
 //
 // Not thread-safe: callers that share an engine between threads lock it.
 class CameraEngine {
@@ -34,7 +35,6 @@ public:
     using RegisterBytes = std::array<std::uint8_t, 3>;
     using MessageObserver = std::function<void(const std::string&)>;
 
-    static constexpr int kMaxReplyResends = 3;
     static constexpr std::size_t kMaxTextLength = 22;
 
     // Register memory starts with the parameter defaults of `model` (0 to 6)
@@ -112,7 +112,7 @@ private:
     std::string m_text;
     std::string m_checksumDigits;
     std::string m_replyData;
-    int m_replyResends = 0;
+    bool m_replyCorrupted = false; // the last reply sent carried a wrong checksum
 
     std::deque<TimedByte> m_input;
     std::deque<TimedByte> m_output;

@@ -5,6 +5,7 @@
 #include "fault_parser.h"
 #include "message_log.h"
 #include "pty_camera.h"
+#include "version_info.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,6 +35,7 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: vrq-camsim [--link PATH] [--model N] [--baud B --pace] [--fault FAULT]... "
                  "[--log FILE]\n"
+                 "       vrq-camsim --help | --version\n"
                  "  --link PATH   make PATH a symbolic link to the camera's pseudo-terminal\n"
                  "  --model N     camera model 0 to 6 (default 0)\n"
                  "  --baud B      line speed for --pace (default %d)\n"
@@ -41,12 +43,14 @@ void PrintUsage(std::FILE* to) {
                  "  --fault FAULT misbehave; FAULT is one of these, or several joined by commas:\n"
                  "%s"
                  "  --log FILE    append every accepted message text to FILE, one a line\n"
+                 "  --version     show the program's version\n"
                  "Prints the pseudo-terminal's path, then serves until SIGTERM or SIGINT.\n",
                  kDefaultBaud, FaultGrammar());
 }
 
-// Fills `options` from the command line; false after printing why not.
-bool ParseArguments(int argc, char** argv, Options& options, bool& help) {
+// Fills `options` from the command line; false after printing why not. --help
+// and --version end the parsing.
+bool ParseArguments(int argc, char** argv, Options& options, bool& help, bool& version) {
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         std::optional<std::string_view> inlineValue;
@@ -58,6 +62,10 @@ bool ParseArguments(int argc, char** argv, Options& options, bool& help) {
                                 option == "--fault" || option == "--log";
         if (option == "--help" || option == "-h") {
             help = true;
+            return true;
+        }
+        if (option == "--version" && !inlineValue) {
+            version = true;
             return true;
         }
         if (option == "--pace" && !inlineValue) {
@@ -114,12 +122,17 @@ bool ParseArguments(int argc, char** argv, Options& options, bool& help) {
 int main(int argc, char** argv) {
     Options options;
     bool help = false;
-    if (!ParseArguments(argc, argv, options, help)) {
+    bool version = false;
+    if (!ParseArguments(argc, argv, options, help, version)) {
         PrintUsage(stderr);
         return kExitBadArguments;
     }
     if (help) {
         PrintUsage(stdout);
+        return 0;
+    }
+    if (version) {
+        std::printf("%s\n", VersionText("vrq-camsim").c_str());
         return 0;
     }
 

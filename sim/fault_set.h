@@ -11,7 +11,9 @@ struct FaultSet {
     bool silent = false;
     // The next n complete frames are answered with NAK, whatever their checksum.
     int nakFrames = 0;
-    // The next n reply frames carry a wrong checksum.
+    // Reply frames carry a wrong checksum until the PC has answered n of them
+    // (with NAK, or ACK). A resent reply that the PC drops unanswered, as it
+    // does before starting over with ENQ, does not count.
     int corruptReplies = 0;
     // Sent before every reply frame (also before a resent one).
     std::vector<std::uint8_t> strayBytes;

@@ -182,14 +182,16 @@ OpenResult DocumentManager::OpenDocumentFile(const std::string& path) {
         Tell(ShellStringId::kFailedToOpen, error);
         return OpenResult::Failed;
     }
+    // A file that is not loaded leaves the document as it was: it does not
+    // take the file's name, so a plain Save cannot overwrite that file.
+    const bool wasModified = m_document.IsModified();
     m_document.SetModifiedFlag(true);
-    if (!bytes.empty() && m_document.Load(bytes, absolute) == LoadResult::UnexpectedFormat) {
-        Tell(ShellStringId::kUnexpectedFormat, "");
-        // The partial load has changed the document: it is no longer the old
-        // file nor the new one, so it becomes untitled, and its views show
-        // what it now holds.
-        MakeUntitled();
-        m_document.UpdateAllViews(nullptr);
+    const LoadResult loaded = bytes.empty() ? LoadResult::Loaded : m_document.Load(bytes, absolute);
+    if (loaded != LoadResult::Loaded) {
+        m_document.SetModifiedFlag(wasModified);
+        if (loaded == LoadResult::UnexpectedFormat) {
+            Tell(ShellStringId::kUnexpectedFormat, "");
+        }
         return OpenResult::Failed;
     }
     m_document.SetModifiedFlag(false);

@@ -1,6 +1,10 @@
 #include "form_buttons.h"
 
+#include "checked_face.h"
+
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 int RadioArrowStep(int key) {
     switch (key) {
@@ -61,4 +65,22 @@ void PushRadioButton::keyPressEvent(QKeyEvent* event) {
     if (!HandleArrow(m_arrows, this, event)) {
         QPushButton::keyPressEvent(event);
     }
+}
+
+void PushRadioButton::paintEvent(QPaintEvent* event) {
+    if (!isChecked()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state |= QStyle::State_Sunken | QStyle::State_On;
+    const QColor face = CheckedFaceColor(palette());
+    const QColor text = CheckedTextColor(palette(), face);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        option.palette.setColor(group, QPalette::Button, face);
+        option.palette.setColor(group, QPalette::ButtonText, text);
+    }
+    painter.drawControl(QStyle::CE_PushButton, option);
 }

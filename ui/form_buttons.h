@@ -28,7 +28,9 @@ private:
     RadioArrowHandler m_arrows;
 };
 
-// An automatic radio button drawn as a push button (held down while checked).
+// An automatic radio button drawn as a push button: held down while checked,
+// on a face in the palette's highlight colour (see CheckedFaceColor), so the
+// checked button of a group shows in any palette.
 class PushRadioButton : public QPushButton {
 public:
     PushRadioButton(const QString& text, QWidget* parent);
@@ -37,6 +39,7 @@ public:
 protected:
     void nextCheckState() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     RadioArrowHandler m_arrows;

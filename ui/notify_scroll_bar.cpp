@@ -4,8 +4,11 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 
 NotifyScrollBar::NotifyScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {
@@ -130,7 +133,20 @@ void NotifyScrollBar::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+    SendForKey(*event, code);
+}
+
+// One notification for each key press; a held key's repeats only as fast as
+// the handler gets through them (see KeyRepeatGate).
+void NotifyScrollBar::SendForKey(const QKeyEvent& event, int code) {
+    if (!m_keyRepeat.Admit(event.isAutoRepeat(), event.timestamp())) {
+        return;
+    }
+    const auto started = std::chrono::steady_clock::now();
     Send(code, m_position);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    m_keyRepeat.Done(event.timestamp(), elapsed.count());
 }
 
 void NotifyScrollBar::keyReleaseEvent(QKeyEvent* event) {
@@ -147,4 +163,19 @@ void NotifyScrollBar::keyReleaseEvent(QKeyEvent* event) {
 // A scroll-bar control ignores the wheel; its window may use it.
 void NotifyScrollBar::wheelEvent(QWheelEvent* event) {
     event->ignore();
+}
+
+// Styles draw no focus on a scroll bar; a keyboard user needs to see which
+// slider the arrow keys move.
+void NotifyScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(1, 1, -1, -1);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }

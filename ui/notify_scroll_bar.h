@@ -1,5 +1,7 @@
 #pragma once
 
+#include "key_repeat_gate.h"
+
 #include <QScrollBar>
 #include <functional>
 
@@ -30,15 +32,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void OnAction(int action);
     void OnThumbReleased();
     void Send(int code, int position);
     static int KeyCode(int key);
+    void SendForKey(const QKeyEvent& event, int code);
 
     Notify m_notify;
     int m_position = 0;
     bool m_setting = false;
     bool m_mouseDown = false;
+    KeyRepeatGate m_keyRepeat;
 };

@@ -23,10 +23,14 @@ public:
 };
 
 // What a load made of a file's bytes.
+// Only Loaded changes the document; after the others it is as it was before
+// the open (name, path, modified flag and contents).
 enum class LoadResult {
-    Loaded,           // the open succeeds (also when the document refused the
-                      // contents and told the user itself)
+    Loaded,           // the open succeeds
     UnexpectedFormat, // the bytes ended early or make no sense: the open fails
+                      // with the framework's message
+    Refused,          // the document refused the contents and told the user
+                      // itself: the open fails
 };
 
 // The one document of a single-document application. The application's

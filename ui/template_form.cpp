@@ -1,5 +1,6 @@
 #include "template_form.h"
 
+#include "accessible_names.h"
 #include "app_icon.h"
 #include "form_buttons.h"
 #include "form_events.h"
@@ -53,8 +54,18 @@ TemplateForm::TemplateForm(const DialogTemplate& dialog, QWidget* parent)
     : QWidget(parent), m_template(dialog), m_units(DialogFont(dialog)), m_groups(dialog) {
     setFont(DialogFont(dialog));
     m_controls.reserve(dialog.controls.size());
+    const std::vector<std::string> names = AccessibleNames(dialog);
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
         m_controls.push_back(Build(dialog.controls[i], i));
+        // Texts name themselves as they change; every other control is named
+        // from the template.
+        const ControlKind kind = dialog.controls[i].kind;
+        if (kind == ControlKind::UpDown) {
+            static_cast<UpDownControl*>(m_controls.back())->SetAccessibleNames(ToQt(names[i]));
+        } else if (kind != ControlKind::StaticText && kind != ControlKind::ValueText &&
+                   !names[i].empty()) {
+            m_controls.back()->setAccessibleName(ToQt(names[i]));
+        }
     }
     // Group boxes are drawn behind the controls they frame, the first one
     // lowest, and let clicks through to them.
@@ -99,6 +110,8 @@ QWidget* TemplateForm::Build(const ControlTemplate& control, std::size_t index) 
             button = radio;
         }
         connect(button, &QAbstractButton::clicked, this, [this, index] { OnButtonClicked(index); });
+        connect(button, &QAbstractButton::toggled, this,
+                [this, index] { UpdateGroupTabStop(static_cast<int>(index)); });
         widget = button;
         break;
     }
@@ -245,6 +258,33 @@ bool TemplateForm::MoveInGroup(QAbstractButton* from, int step) {
     return true;
 }
 
+// The tab stop of a radio group that has one is its checked button, as Tab
+// enters a group in Windows' dialogs: the arrow keys then start from the
+// selection, and Shift+Tab leaves the group whichever button has the focus.
+void TemplateForm::UpdateGroupTabStop(int controlIndex) {
+    const auto place = m_groups.PlaceOf(controlIndex);
+    if (!place) {
+        return;
+    }
+    const std::vector<int>& members = m_groups.Members(place->group);
+    const auto templateStop = std::find_if(members.begin(), members.end(), [this](int member) {
+        return m_template.controls[member].style & ControlStyle::kTabStop;
+    });
+    if (templateStop == members.end()) {
+        return;
+    }
+    int stop = *templateStop;
+    for (int member : members) {
+        if (static_cast<QAbstractButton*>(m_controls[member])->isChecked()) {
+            stop = member;
+            break;
+        }
+    }
+    for (int member : members) {
+        m_controls[member]->setFocusPolicy(member == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
 int TemplateForm::IndexOf(int id) const {
     if (id == -1) {
         return -1;
@@ -339,6 +379,7 @@ void TemplateForm::SetText(int id, const std::string& text) {
         edit->setText(edit->Converted(value));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(value);
+        button->setAccessibleName(ToQt(AccessibleName(m_template, IndexOf(id), text.c_str())));
     } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
         box->setTitle(value);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {

@@ -34,7 +34,8 @@ class QAbstractButton;
 // buttons of its group before the command is sent; a click on the checked
 // one sends the command again. The arrow keys move the selection within a
 // radio group to the next enabled, visible button (wrapping), which is
-// checked and sends its command, as a click would.
+// checked and sends its command, as a click would. Tab reaches a radio group
+// that has a tab stop at its checked button (at the tab stop while none is).
 class TemplateForm : public QWidget {
 public:
     // `dialog` is not copied: it must outlive the form (the templates of
@@ -119,6 +120,7 @@ public:
 
 private:
     QWidget* Build(const ControlTemplate& control, std::size_t index);
+    void UpdateGroupTabStop(int controlIndex);
     void OnButtonClicked(std::size_t index);
     bool MoveInGroup(QAbstractButton* from, int step);
     int IndexOf(int id) const;

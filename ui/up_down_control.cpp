@@ -19,6 +19,12 @@ void UpDownControl::AttachArrowKeys(QWidget* buddy) {
     buddy->installEventFilter(this);
 }
 
+void UpDownControl::SetAccessibleNames(const QString& name) {
+    setAccessibleName(name + QStringLiteral(" up-down"));
+    m_up->setAccessibleName(name + QStringLiteral(" up"));
+    m_down->setAccessibleName(name + QStringLiteral(" down"));
+}
+
 void UpDownControl::SetRange(int minimum, int maximum) {
     m_minimum = std::min(minimum, maximum);
     m_maximum = std::max(minimum, maximum);

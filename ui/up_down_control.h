@@ -23,6 +23,9 @@ public:
     void AttachArrowKeys(QWidget* buddy);
 
     void SetRange(int minimum, int maximum);
+    // Names the control and its two arrows for screen readers: `name`
+    // followed by " up-down", " up" and " down".
+    void SetAccessibleNames(const QString& name);
     int Minimum() const { return m_minimum; }
     int Maximum() const { return m_maximum; }
     void SetPos(int position);

@@ -61,48 +61,102 @@ TEST_F(DocumentTest, SaveThenLoadRestoresEveryValueAndWritesTheCameraOnce) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(DocumentTest, AWrongFileTypeNamesTheFileAndChangesNothingButTheDocumentsPath) {
+// A foreign file is named in the message and not adopted: the document keeps
+// its own name, path and modified flag, so a plain Save (Ctrl+S) writes the
+// document's own file and leaves the foreign one as it was.
+TEST_F(DocumentTest, AWrongFileTypeIsNamedAndNotAdopted) {
+    const std::string own = WriteSettings("own.H57", CurrentValues());
+    ASSERT_EQ(Documents().OpenDocumentFile(own), OpenResult::Opened);
+    Doc().SetModifiedFlag(true);
+    camera->ClearReceived();
     std::filesystem::create_directory(Path("deep"));
-    std::vector<std::uint8_t> bytes = SettingsFile::Encode(OtherValues());
-    bytes[1] = 'v'; // "vR-H57 Data Version1.00": the magic is compared case-sensitively
-    const std::string file = WriteFile("deep/wrong.H57", bytes);
+    std::string text;
+    for (int line = 1; line <= 12; ++line) {
+        text += "line " + std::to_string(line) + " of somebody's notes\n";
+    }
+    const std::string file = WriteFile("deep/notes.txt", {text.begin(), text.end()});
     const std::vector<std::int32_t> before = CurrentValues();
     const QString caption = Frame().windowTitle();
+    prompts.AnswerMessage(MessageResult::No); // "Save changes to ...?"
 
-    ASSERT_EQ(Documents().OpenDocumentFile(file), OpenResult::Opened);
+    EXPECT_EQ(Documents().OpenDocumentFile(file), OpenResult::Failed);
 
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text,
-              "File type mismatch.\nFile \"wrong.H57\" does not contain data for  VR-QXXPLK/SLK "
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text,
+              "File type mismatch.\nFile \"notes.txt\" does not contain data for  VR-QXXPLK/SLK "
               "CONTROL apprication.");
-    EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(prompts.messages[1].buttons, MessageButtons::Ok);
     EXPECT_EQ(CurrentValues(), before);
     EXPECT_TRUE(Received().empty());
-    EXPECT_EQ(Doc().PathName(), file);
-    EXPECT_EQ(Doc().Title(), "wrong.H57");
-    EXPECT_EQ(Documents().RecentFiles().front(), file);
-    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Doc().PathName(), own);
+    EXPECT_EQ(Doc().Title(), "own.H57");
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Documents().RecentFiles(), std::vector<std::string>{own});
     EXPECT_EQ(Frame().windowTitle(), caption);
+
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(FileBytes(file), std::vector<std::uint8_t>(text.begin(), text.end()))
+        << "the foreign file is untouched";
+    EXPECT_EQ(FileBytes(own).size(), 540u);
 }
 
-TEST_F(DocumentTest, ATruncatedFileKeepsTheValuesReadSoFarSendsNothingAndIsUntitled) {
+// A file cut short stores nothing of what it holds and sends nothing; the
+// panel goes on showing the values the camera has.
+TEST_F(DocumentTest, ATruncatedFileChangesNothing) {
+    const std::string own = WriteSettings("own.H57", CurrentValues());
+    ASSERT_EQ(Documents().OpenDocumentFile(own), OpenResult::Opened);
+    camera->ClearReceived();
     const std::vector<std::int32_t> before = CurrentValues();
-    const std::vector<std::int32_t> other = OtherValues();
-    std::vector<std::uint8_t> bytes = SettingsFile::Encode(other);
+    const int shownMode = View().Form().CheckedIndex(1066);
+    std::vector<std::uint8_t> bytes = SettingsFile::Encode(OtherValues());
     bytes.resize(24 + 4 * 10 + 2); // ten values and half of the eleventh
     const std::string file = WriteFile("cut.H57", bytes);
 
     EXPECT_EQ(Documents().OpenDocumentFile(file), OpenResult::Failed);
 
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Unexpected file format."});
-    const std::vector<std::int32_t> now = CurrentValues();
-    for (int i = 0; i < kParamCount; ++i) {
-        EXPECT_EQ(now[i], i < 10 ? other[i] : before[i]) << "row " << i;
-    }
+    EXPECT_EQ(CurrentValues(), before);
     EXPECT_TRUE(Received().empty());
-    EXPECT_EQ(Doc().PathName(), "");
-    EXPECT_EQ(Doc().Title(), "Untitled");
-    EXPECT_TRUE(Documents().RecentFiles().empty());
+    EXPECT_EQ(View().Form().CheckedIndex(1066), shownMode);
+    EXPECT_EQ(Doc().PathName(), own);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Documents().RecentFiles(), std::vector<std::string>{own});
+}
+
+// A value no control can make, in a row that a write of all parameters
+// sends, refuses the file as a damaged one: the message names the parameter,
+// the value and the range, and nothing is stored or sent.
+TEST_F(DocumentTest, AValueOutsideItsRangeRefusesTheFile) {
+    const struct {
+        int index;
+        std::int32_t value;
+        std::string named;
+    } cases[] = {
+        {Param::Gain, 70000, "GAIN: 70000 is outside its range 0 to "},
+        {Param::TriggerMode, 9, "TRIGGER MODE: 9 is outside its range 0 to "},
+        {Param::PartialStart, -5, "Partial Scan Start: -5 is outside its range "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        prompts.messages.clear();
+        camera->ClearReceived();
+        const std::vector<std::int32_t> before = CurrentValues();
+        std::vector<std::int32_t> values = OtherValues();
+        values[static_cast<std::size_t>(c.index)] = c.value;
+        const std::string file = WriteSettings("range.H57", values);
+
+        EXPECT_EQ(Documents().OpenDocumentFile(file), OpenResult::Failed);
+
+        ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Unexpected file format."});
+        EXPECT_NE(prompts.messages[0].detail.find(c.named), std::string::npos)
+            << prompts.messages[0].detail;
+        EXPECT_EQ(CurrentValues(), before);
+        EXPECT_TRUE(Received().empty());
+        EXPECT_NE(Doc().PathName(), file);
+    }
 }
 
 TEST_F(DocumentTest, AnEmptyFileIsOpenedWithoutLoading) {

@@ -165,12 +165,16 @@ TEST_F(AppTest, CancellingTheDialogEndsWithStatusOneAndKeepsComPortZero) {
 TEST_F(AppTest, ACommandLineFileThatCannotBeOpenedEndsTheApplication) {
     MakeCamera();
     const std::string cut = WriteFile("cut.H57", {23, 'V', 'R'});
+    const std::string text(200, 'n');
+    const std::string notes = WriteFile("notes.txt", {text.begin(), text.end()});
     const struct {
         std::string file;
         const char* message;
     } cases[] = {
         {Path("missing.H57"), "Failed to open document."},
         {cut, "Unexpected file format."},
+        {notes, "File type mismatch.\nFile \"notes.txt\" does not contain data for  "
+                "VR-QXXPLK/SLK CONTROL apprication."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -173,6 +174,35 @@ TEST(VrqctlCamera, SaveShowAndLoadCarryTheCamerasSettings) {
     EXPECT_NE(std::find(written.begin(), written.end(), "01FF010C012C00"), written.end());
     EXPECT_NE(std::find(written.begin(), written.end(), "01FF01171F0000"), written.end());
     EXPECT_EQ(ReadAllLines({"--port", target.Link()}), original);
+}
+
+// save onto a FIFO, a link that leads nowhere or a write-protected file:
+// exit 1 with the reason, and the target as it was.
+TEST(VrqctlCamera, SaveRefusesAnythingButAWritableRegularFile) {
+    TempDir dir;
+    const std::string fifo = dir / "pipe.h57";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string dangling = dir / "dangling.h57";
+    std::filesystem::create_symlink(dir / "nowhere.h57", dangling);
+    const std::string locked = dir / "locked.h57";
+    std::ofstream(locked) << "LOCKED";
+    ::chmod(locked.c_str(), 0444);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {fifo, "a FIFO"}, {dangling, "does not exist"}, {locked, "write-protected"}};
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        const clitest::Outcome save = RunVrqctl({"--simulate", "save", path});
+        EXPECT_EQ(save.status, 1);
+        EXPECT_NE(save.err.find(path), std::string::npos) << save.err;
+        EXPECT_NE(save.err.find(reason), std::string::npos) << save.err;
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere.h57"));
+    EXPECT_EQ(FileText(locked), "LOCKED");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3)
+        << "no temporary file is left behind";
 }
 
 TEST(VrqctlCamera, RawSendsItsTextAndReadPrintsTheSixReplyCharacters) {

@@ -25,12 +25,13 @@ TEST(VrqctlCommandLine, HelpDescribesEveryOptionAndCommand) {
     ASSERT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("usage: vrqctl [OPTIONS] COMMAND [ARGUMENTS]\n", 0), 0u) << help.out;
-    for (const char* item : {"--port PATH",    "--com N",    "--baud B",  "9600, 19200 or 38400",
-                             "--library PATH", "--simulate", "--model N", "VR-QM21PLK/SLK",
-                             "--verbose",      "--help",     "read-all",  "get P",
-                             "set P V",        "write-all",  "identity",  "save FILE",
-                             "load FILE",      "show FILE",  "raw TEXT",  "raw --read TEXT",
-                             "Exit status: 0"}) {
+    for (const char* item :
+         {"--port PATH",    "--com N",         "--baud B",      "9600, 19200 or 38400",
+          "--library PATH", "--simulate",      "--model N",     "VR-QM21PLK/SLK",
+          "--verbose",      "--json",          "--trace",       "--help",
+          "read-all",       "get P",           "set P V",       "write-all",
+          "identity",       "save FILE",       "load FILE",     "show FILE",
+          "raw TEXT",       "raw --read TEXT", "Exit status: 0"}) {
         EXPECT_NE(help.out.find(item), std::string::npos) << "--help lacks " << item;
     }
 }
@@ -117,13 +118,63 @@ TEST(VrqctlCommandLine, ShowPrintsAFilesValuesWithTheModelsNames) {
         EXPECT_EQ(show.err, "");
         const auto lines = Lines(show.out);
         ASSERT_EQ(lines.size(), 129u);
-        EXPECT_EQ(lines[0], "0\tAGC MODE\t1000");
-        EXPECT_EQ(lines[1], "1\tSHUTTER SPEED\t1001");
+        EXPECT_EQ(lines[0], "0\tAGC MODE\t1000\tout of range 0 to 1");
+        EXPECT_EQ(lines[1], "1\tSHUTTER SPEED\t1001\tout of range 0 to 255");
         EXPECT_EQ(lines[10], "10\tGAIN\t300");
         EXPECT_EQ(lines[17], c.line17);
         EXPECT_EQ(lines[35], "35\tModel Name\t1035");
         EXPECT_EQ(lines[60], "60\t\t1060");
         EXPECT_EQ(lines[128], "128\t(Reserved)\t1128");
+    }
+}
+
+// A value outside its row's range, in a row that write-all sends: load
+// refuses the file before any camera is opened (the device named here does
+// not exist), naming the parameter, the value and the range; show prints the
+// file and marks the value.
+TEST(VrqctlCommandLine, AValueOutsideItsRangeIsMarkedByShowAndRefusedByLoad) {
+    TempDir dir;
+    struct Case {
+        int index;
+        std::int32_t value;
+        std::string named; // what load says
+        std::string shown; // the line show prints
+    };
+    const std::vector<Case> cases = {
+        {10, 70000, "GAIN: 70000 is outside its range 0 to 462",
+         "10\tGAIN\t70000\tout of range 0 to 462"},
+        {2, 9, "TRIGGER MODE: 9 is outside its range 0 to ",
+         "2\tTRIGGER MODE\t9\tout of range 0 to "},
+        {25, -5, "Partial Scan Start: -5 is outside its range 1 to ",
+         "25\tPartial Scan Start\t-5\tout of range 1 to "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        std::vector<std::int32_t> values(129, 0);
+        values[25] = 1;
+        values[26] = 1;
+        values[static_cast<std::size_t>(c.index)] = c.value;
+        const std::string path = dir / "range.h57";
+        WriteBytes(path, SettingsBytes(values));
+
+        const clitest::Outcome load = RunVrqctl(NoCamera({"load", path}));
+        EXPECT_EQ(load.status, 1);
+        EXPECT_EQ(load.out, "");
+        EXPECT_EQ(load.err.rfind("vrqctl: " + path + ": " + c.named, 0), 0u) << load.err;
+        EXPECT_NE(load.err.find("Nothing was written."), std::string::npos) << load.err;
+        EXPECT_EQ(load.err.find("no such device"), std::string::npos) << "no camera was opened";
+
+        const clitest::Outcome show = RunVrqctl(NoCamera({"show", path}));
+        EXPECT_EQ(show.status, 0) << show.err;
+        const auto lines = Lines(show.out);
+        ASSERT_EQ(lines.size(), 129u);
+        EXPECT_EQ(lines[static_cast<std::size_t>(c.index)].rfind(c.shown, 0), 0u)
+            << lines[static_cast<std::size_t>(c.index)];
+        std::size_t marked = 0;
+        for (const std::string& line : lines) {
+            marked += line.find("out of range") != std::string::npos;
+        }
+        EXPECT_EQ(marked, 1u);
     }
 }
 

@@ -11,7 +11,6 @@ using clitest::FileText;
 using clitest::Lines;
 using clitest::NowMs;
 using clitest::RunVrqctl;
-using clitest::SettingsBytes;
 using clitest::TempDir;
 using clitest::WriteBytes;
 
@@ -66,11 +65,15 @@ TEST(VrqctlManyCameras, AllSilentCostsOneTimeOutNotThree) {
 
 TEST(VrqctlManyCameras, LoadWritesTheFileToEveryCamera) {
     TempDir dir;
-    std::vector<std::int32_t> values(129, 0);
-    values[10] = 300;
-    values[12] = 31;
     const std::string file = dir / "line.h57";
-    WriteBytes(file, SettingsBytes(values));
+    {
+        Camsim source(dir, {});
+        ASSERT_TRUE(source.Serving());
+        for (const auto& [name, value] : {std::pair{"gain", "300"}, {"black level", "31"}}) {
+            ASSERT_EQ(RunVrqctl({"--port", source.Link(), "set", name, value}).status, 0);
+        }
+        ASSERT_EQ(RunVrqctl({"--port", source.Link(), "save", file}).status, 0);
+    }
     std::vector<std::unique_ptr<Camsim>> cameras;
     std::vector<const Camsim*> all;
     for (int i = 0; i < 3; ++i) {

@@ -3,11 +3,14 @@
 #include "expected_traffic.h"
 #include "recording_notifier.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -94,6 +97,48 @@ TEST_F(CameraOverLibrary, SilentCameraIsATimeOutNotAClosedPort) {
     EXPECT_EQ(notifier.errors,
               std::vector<std::string>{
                   "ERROR - Communication time out detected.\nCheck the connection."});
+}
+
+// A library whose calls fail with the time-out status and leave the byte
+// count as it was given has moved no byte: a read is a time-out at its own
+// deadline, the buffer is not taken for data, and the waiting between calls
+// does not spin.
+TEST(FaultyLibrary, TimeOutStatusWithTheCountUntouchedIsNoBytes) {
+    RecordingNotifier notifier;
+    CSerialLink link;
+    ASSERT_EQ(link.OpenLibrary(FAULTY_TIMEOUT_PATH), 0);
+    EXPECT_TRUE(notifier.boardMessages.empty());
+
+    void* module = ::dlopen(FAULTY_TIMEOUT_PATH, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr);
+    const auto readCalls = reinterpret_cast<int (*)()>(::dlsym(module, "faultyReadCalls"));
+    ASSERT_NE(readCalls, nullptr);
+    const int callsBefore = readCalls();
+
+    std::uint8_t buffer[10];
+    std::fill(std::begin(buffer), std::end(buffer), 0xAA);
+    const auto start = Clock::now();
+    EXPECT_EQ(link.Read(buffer, 10, 300), -5);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    EXPECT_GE(elapsed, 300 - 5);
+    EXPECT_LT(elapsed, 1500);
+    EXPECT_EQ(link.LastError(), 5);
+    EXPECT_LT(readCalls() - callsBefore, 1000) << "the library was asked again after a pause";
+
+    const std::uint8_t enq = 0x05;
+    EXPECT_EQ(link.Write(&enq, 1, 100), 0) << "nothing was written";
+    EXPECT_EQ(link.LastError(), 5);
+    ::dlclose(module);
+}
+
+TEST(FaultyLibrary, InitialisationWithoutAReferenceIsABoardOpenError) {
+    RecordingNotifier notifier;
+    CSerialLink link;
+    EXPECT_EQ(link.OpenLibrary(FAULTY_NULLREF_PATH), 0);
+    EXPECT_EQ(notifier.boardMessages, std::vector<std::string>{"Error: Board Open Error"});
+    const std::uint8_t enq = 0x05;
+    EXPECT_EQ(link.Write(&enq, 1, 100), -3) << "with no reference, transfers go to the COM path";
 }
 
 TEST_F(CameraOverLibrary, WindowsLibraryNamesAreFoundOnTheSearchPath) {

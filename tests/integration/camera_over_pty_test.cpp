@@ -122,6 +122,67 @@ TEST_F(CameraOverPty, CorruptedRepliesAreRejectedAndAskedForAgain) {
     EXPECT_TRUE(notifier.errors.empty());
 }
 
+// A camera that resends its reply after every NAK, with a run of corrupted
+// replies, over a line paced at the port's speed. Four message attempts of
+// four rejected replies each: fifteen corrupt replies still leave the last
+// one good, sixteen end with the checksum code. The reply resent after the
+// fourth NAK of an attempt is still on the line when the attempt ends; the
+// next ENQ must not take its bytes for the camera's answer.
+struct ResendCase {
+    int baud;
+    int corrupt;
+    int result;
+};
+
+void PrintTo(const ResendCase& c, std::ostream* out) {
+    *out << c.corrupt << " corrupt replies at " << c.baud << " baud";
+}
+
+class ResendingCamera : public CameraOverPty, public testing::WithParamInterface<ResendCase> {};
+
+TEST_P(ResendingCamera, CorruptRepliesAreOutlastedOrEndWithTheChecksumCode) {
+    const ResendCase c = GetParam();
+    Connect(0);
+    ASSERT_EQ(unit->OpenComLink(1, c.baud), 0);
+    ASSERT_EQ(unit->WriteParameter(Param::Gain, 300), 1);
+    camera->ClearReceived();
+    SetFaults([&](FaultSet& f) {
+        f.paceBaud = c.baud;
+        f.corruptReplies = c.corrupt;
+    });
+    unit->SetValue(Param::Gain, 0, false);
+    const auto start = Clock::now();
+    EXPECT_EQ(unit->ReadParameter(Param::Gain), c.result);
+    EXPECT_LT(MsSince(start), 3000) << "line time and settling only, no time-out waited out";
+    const std::size_t attempts = static_cast<std::size_t>(c.corrupt / 4 + 1);
+    EXPECT_EQ(camera->ReceivedMessages().size(), std::min<std::size_t>(attempts, 4))
+        << "one request per message attempt";
+    if (c.result > 0) {
+        EXPECT_EQ(unit->GetValue(Param::Gain, false), 300);
+        EXPECT_TRUE(notifier.errors.empty());
+    } else {
+        EXPECT_EQ(unit->LastError(), 25);
+        EXPECT_EQ(notifier.errors,
+                  std::vector<std::string>{
+                      "ERROR - Check sum code mismatched in received data from camera unit."});
+    }
+
+    // The line is left clean: the next exchange goes through at once.
+    SetFaults([&](FaultSet& f) { f.paceBaud = c.baud; });
+    EXPECT_EQ(unit->WriteParameter(Param::Gain, 301), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PacedLine, ResendingCamera,
+                         testing::Values(ResendCase{9600, 4, 1}, ResendCase{9600, 5, 1},
+                                         ResendCase{9600, 8, 1}, ResendCase{9600, 15, 1},
+                                         ResendCase{9600, 16, -25}, ResendCase{38400, 4, 1},
+                                         ResendCase{38400, 5, 1}, ResendCase{38400, 8, 1},
+                                         ResendCase{38400, 15, 1}, ResendCase{38400, 16, -25}),
+                         [](const testing::TestParamInfo<ResendCase>& info) {
+                             return std::to_string(info.param.corrupt) + "CorruptAt" +
+                                    std::to_string(info.param.baud) + "Baud";
+                         });
+
 TEST_F(CameraOverPty, StrayBytesBeforeTheReplyAreSkipped) {
     Connect(0);
     SetFaults([](FaultSet& f) { f.strayBytes = {0x06, 0x15, 'x'}; });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,36 @@ TEST_F(ComPortOnPty, PurgeKeepsWhatWasAlreadyWritten) {
     ASSERT_EQ(link.Write(&ack, 1, 1000), 1);
     EXPECT_EQ(link.Purge(0x000C), 0);
     EXPECT_EQ(pty.Receive(1), "\x06") << "the acknowledgement is not taken back by the next purge";
+}
+
+// The camera may read its line a little late: an acknowledgement written
+// just before the port is closed still reaches it.
+TEST_F(ComPortOnPty, CloseLetsWrittenOutputReachTheCameraAndDropsOnlyInput) {
+    ASSERT_EQ(link.OpenComPort(3, 9600), 0);
+    pty.Send("stale");
+    ASSERT_EQ(pty.Receive(0, 50), "");
+    const std::uint8_t ack = 0x06;
+    ASSERT_EQ(link.Write(&ack, 1, 1000), 1);
+    link.Close();
+    EXPECT_EQ(pty.Receive(1), "\x06");
+
+    ASSERT_EQ(link.OpenComPort(3, 9600), 0);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(link.Read(&byte, 1, 50), -5) << "input left at the close was dropped";
+}
+
+// Output that cannot leave (nobody reads the other side) does not hold the
+// close for longer than its line time and a margin.
+TEST_F(ComPortOnPty, CloseWaitsForStuckOutputOnlyBriefly) {
+    ASSERT_EQ(link.OpenComPort(3, 38400), 0);
+    const std::vector<std::uint8_t> block(65536, 'x');
+    const int written = link.Write(block.data(), static_cast<int>(block.size()), 0);
+    ASSERT_GT(written, 0);
+    ASSERT_LT(written, static_cast<int>(block.size())) << "the line is full";
+    const auto start = Clock::now();
+    link.Close();
+    EXPECT_LT(MsSince(start), 2000);
+    EXPECT_FALSE(link.IsPortOpen());
 }
 
 TEST_F(ComPortOnPty, ReadGathersPieces) {
@@ -99,6 +130,32 @@ TEST_F(ComPortOnPty, HangUpIsReportedAtOnceAndTheSamePathIsReopened) {
     EXPECT_EQ(link.Read(buffer, 2, 1000), 2);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 2), "ok");
     std::filesystem::remove(link_path);
+}
+
+// A pty's number goes to the next program that asks for a pty: the link does
+// not follow it there, and a port chosen again by hand opens as always.
+TEST_F(ComPortOnPty, APseudoTerminalNamedByNumberIsNotReopenedAfterAHangUp) {
+    ASSERT_EQ(pty.slavePath.rfind("/dev/pts/", 0), 0u);
+    ASSERT_EQ(link.OpenComPort(3, 9600), 0);
+    pty.CloseMaster();
+    std::uint8_t buffer[2] = {};
+    EXPECT_EQ(link.Read(buffer, 2, 1000), -11);
+
+    PtyPair stranger; // most often given the number just freed
+    stranger.Send("xx");
+    MapCom3(stranger.slavePath);
+    EXPECT_EQ(link.Read(buffer, 2, 200), -11);
+    EXPECT_NE(link.LastErrorDetail().find("not opened again"), std::string::npos)
+        << link.LastErrorDetail();
+    const std::uint8_t ack = 0x06;
+    EXPECT_EQ(link.Write(&ack, 1, 100), -11);
+    EXPECT_EQ(link.Purge(0x000C), -11);
+    EXPECT_EQ(stranger.Receive(1, 50), "") << "nothing was written to the stranger's pty";
+    EXPECT_TRUE(link.IsPortOpen()) << "the port stays chosen";
+
+    ASSERT_EQ(link.OpenComPort(3, 9600), 0) << "chosen again by hand, it opens";
+    EXPECT_EQ(link.Read(buffer, 2, 1000), 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 2), "xx");
 }
 
 TEST_F(ComPortOnPty, SecondOpenOfTheSameDeviceIsRefused) {

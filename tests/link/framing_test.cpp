@@ -127,6 +127,44 @@ TEST_F(Framing, FourRejectedRepliesThenTheMessageIsSentAgain) {
     EXPECT_EQ(channel.purges.size(), 2u) << "each message attempt starts with a purge";
 }
 
+// A camera resends its reply after every NAK, also after the fourth: those
+// bytes are still coming when the attempt ends and must not be taken as the
+// answer to the next ENQ.
+TEST_F(Framing, TheReplyResentAfterTheLastNakIsDroppedBeforeTheNextEnquiry) {
+    const std::string bad = frames::CorruptReply("01CE00");
+    channel.Script(
+        {{kAck}, {kAck + bad}, {bad}, {bad}, {bad}, {bad, 3}, {kAck}, {kAck + Reply("01CE00")}});
+    EXPECT_EQ(link.SendReceive(kReadGain, reply), 6);
+    EXPECT_STREQ(reply, "01CE00");
+    const std::string frame = Frame(kReadGain);
+    EXPECT_EQ(Writes(), (Strings{kEnq, frame, kNak, kNak, kNak, kNak, kEnq, frame, kAck}));
+    EXPECT_GE(channel.writes[6].atMs, 3 + 20) << "the ENQ waited for 20 ms of quiet";
+}
+
+// A reply that comes after the reply wait has given up is dropped too.
+TEST_F(Framing, ALateReplyIsDroppedBeforeTheNextEnquiry) {
+    channel.Script({{kAck}, {kAck}, {kAck}, {kAck + Reply("01CE00")}});
+    channel.Arrive(Reply("777777"), 4010);
+    EXPECT_EQ(link.SendReceive(kReadGain, reply), 6);
+    EXPECT_STREQ(reply, "01CE00");
+    ASSERT_EQ(channel.writes.size(), 5u);
+    EXPECT_EQ(channel.writes[2].bytes, kEnq);
+    EXPECT_EQ(channel.writes[2].atMs, 4010 + 20);
+}
+
+// After a failed exchange the camera may still be answering it: the next
+// exchange, too, starts on a quiet line, and a failure keeps its own code.
+TEST_F(Framing, TheExchangeAfterAFailedOneStartsOnAQuietLine) {
+    channel.Script({{kAck}, {kNak}, {kNak}, {kNak}, {kNak}});
+    EXPECT_EQ(link.Send("01FF010C01CE00"), -20);
+    channel.Arrive(kAck, 5);
+    channel.Script({{kAck}, {kAck}});
+    EXPECT_EQ(link.Send("01FF010C01CE00"), 0);
+    EXPECT_EQ(link.LastError(), 20) << "the dropped bytes and the quiet wait record nothing";
+    ASSERT_EQ(channel.writes.size(), 7u);
+    EXPECT_EQ(channel.writes[5].atMs, 5 + 20);
+}
+
 TEST_F(Framing, RejectedRepliesInEveryAttemptEndWithTheChecksumCode) {
     const std::string bad = frames::CorruptReply("01CE00");
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -142,7 +180,8 @@ TEST_F(Framing, RepliesThatNeverComeGiveTheTimeoutAfterFourAttempts) {
         channel.Script({{kAck}, {kAck}});
     EXPECT_EQ(link.SendReceive(kReadGain, reply), -5);
     EXPECT_EQ(channel.writes.size(), 8u);
-    EXPECT_EQ(clock.now, 4 * (4000)) << "only the reply waits take time";
+    EXPECT_EQ(clock.now, 4 * 4000 + 3 * 20)
+        << "the reply waits, and a quiet line of 20 ms before each new attempt";
 }
 
 TEST_F(Framing, StrayBytesBeforeTheReplyAreSkipped) {

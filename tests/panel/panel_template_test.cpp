@@ -114,7 +114,8 @@ TEST(PanelTemplate, SpotChecksOfPlacesAndStyles) {
     const ControlTemplate& edit = *FindControl(1125);
     EXPECT_EQ(edit.kind, ControlKind::Edit);
     EXPECT_EQ(edit.style,
-              ControlStyle::kBorder | ControlStyle::kRight | ControlStyle::kAutoHScroll);
+              ControlStyle::kBorder | ControlStyle::kRight | ControlStyle::kAutoHScroll |
+                  ControlStyle::kTabStop);
     const ControlTemplate& spin = *FindControl(1127);
     EXPECT_EQ(spin.kind, ControlKind::UpDown);
     EXPECT_EQ(IndexOf(1127), IndexOf(1125) + 1); // its automatic buddy

@@ -115,9 +115,11 @@ TEST_P(CommandMenuTemplateTest, ThreeRadioGroupsInTemplateOrder) {
               (std::vector<std::vector<int>>{{1108, 1110, 1109, 1112, 1111, 1123},
                                              {1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120},
                                              {1121, 1122}}));
+    // Each group is reached by Tab at its first button.
     for (const ControlTemplate& c : dialog.controls) {
         if (c.kind == ControlKind::RadioButton) {
-            EXPECT_FALSE(c.style & kTabStop) << c.id;
+            EXPECT_EQ(static_cast<bool>(c.style & kTabStop), static_cast<bool>(c.style & kGroup))
+                << c.id;
             EXPECT_EQ(c.x, 20) << c.id;
         }
         if (c.kind == ControlKind::GroupBox) {
@@ -126,8 +128,18 @@ TEST_P(CommandMenuTemplateTest, ThreeRadioGroupsInTemplateOrder) {
     }
 }
 
-TEST_P(CommandMenuTemplateTest, ReadIsTheFirstTabStopAndNoButtonIsDefault) {
-    EXPECT_EQ(FirstTabStop(dialog)->id, CommandMenuId::kAllDataRead);
+// The area group comes first in the tab order; the dialog itself gives READ
+// the focus at first.
+TEST_P(CommandMenuTemplateTest, AreaThenReadAreTheFirstTabStopsAndNoButtonIsDefault) {
+    std::vector<int> tabStops;
+    for (const ControlTemplate& c : dialog.controls) {
+        if (c.style & kTabStop) {
+            tabStops.push_back(c.id);
+        }
+    }
+    ASSERT_GE(tabStops.size(), 2u);
+    EXPECT_EQ(tabStops[0], 1108);
+    EXPECT_EQ(tabStops[1], CommandMenuId::kAllDataRead);
     for (const ControlTemplate& c : dialog.controls) {
         EXPECT_NE(c.kind, ControlKind::DefaultPushButton) << c.id;
     }

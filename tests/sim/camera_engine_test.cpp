@@ -130,21 +130,23 @@ TEST_F(EngineTest, StartsOverOnEnqInsideAFrame) {
     EXPECT_EQ(engine.ReceivedMessages(), std::vector<std::string>{"01FF010C01CE00"});
 }
 
-TEST_F(EngineTest, ResendsARejectedReplyAFewTimesOnly) {
+// A camera does not give up on a reply: every NAK brings it again, until an
+// ACK or a new ENQ ends the exchange.
+TEST_F(EngineTest, ResendsARejectedReplyAfterEveryNak) {
     const std::string reply = "\x02"
                               "01CE00"
                               "\x03"
                               "B1";
     Exchange("01FF010C01CE00");
     EXPECT_EQ(Exchange("01FF810C000000"), kAck + reply);
-    for (int i = 0; i < CameraEngine::kMaxReplyResends; ++i) {
+    for (int nak = 1; nak <= 20; ++nak) {
         Send(kNak);
-        EXPECT_EQ(Take(), reply);
+        EXPECT_EQ(Take(), reply) << "after NAK " << nak;
     }
-    Send(kNak);
-    EXPECT_EQ(Take(), "");
     Send(kEnq);
     EXPECT_EQ(Take(), kAck);
+    Send(kNak);
+    EXPECT_EQ(Take(), "") << "the ENQ ended the exchange";
 }
 
 TEST_F(EngineTest, AnAcceptedReplyEndsTheExchange) {
@@ -295,6 +297,21 @@ TEST_F(EngineFaultTest, CorruptsTheNextReplies) {
     EXPECT_EQ(Exchange("01FF810C000000"), kAck + CorruptedZeroReply());
     Send(kNak);
     EXPECT_EQ(Take(), ZeroReply());
+}
+
+// Only replies the PC answers use up the count: one it drops before starting
+// over with ENQ is sent corrupted again in the next exchange.
+TEST_F(EngineFaultTest, CorruptRepliesCountOnlyWhenAnswered) {
+    Use([](FaultSet& f) { f.corruptReplies = 2; });
+    EXPECT_EQ(Exchange("01FF810C000000"), kAck + CorruptedZeroReply());
+    Send(kNak);
+    EXPECT_EQ(Take(), CorruptedZeroReply()) << "the resent reply, still corrupt";
+    EXPECT_EQ(engine.Faults().corruptReplies, 1);
+    EXPECT_EQ(Exchange("01FF810C000000"), kAck + CorruptedZeroReply())
+        << "the unanswered resend did not count";
+    Send(kNak);
+    EXPECT_EQ(Take(), ZeroReply());
+    EXPECT_EQ(engine.Faults().corruptReplies, 0);
 }
 
 TEST_F(EngineFaultTest, SendsStrayBytesBeforeEveryReply) {

@@ -6,7 +6,9 @@
 #include "string_ids.h"
 #include "string_table.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,28 +74,52 @@ TEST_F(DocumentManagerTest, EmptyFileOpensWithoutLoad) {
     EXPECT_FALSE(document.IsModified());
 }
 
-TEST_F(DocumentManagerTest, LoadWithoutFailureTakesThePathEvenIfRefused) {
-    document.contents = Bytes("OLD");
-    const std::string file = folder.File("wrong.h57", "WRONG TYPE");
-    ASSERT_EQ(manager.OpenDocumentFile(file), OpenResult::Opened);
-    EXPECT_EQ(document.contents, Bytes("OLD"));
-    EXPECT_EQ(document.PathName(), file);
-    EXPECT_EQ(recent.Entries().front(), file);
-}
+// A file the document does not load, refused by the document itself or cut
+// short, leaves the document as it was: its name, path, modified flag and
+// contents, and the recent-file list; a plain Save then still goes to the
+// document's own file, never to the file that was refused.
+TEST_F(DocumentManagerTest, AFileThatIsNotLoadedLeavesTheDocumentAsItWas) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> messages;
+    } cases[] = {{"wrong.h57", "WRONG TYPE", {}},
+                 {"cut.h57", "CUT and more", {"Unexpected file format."}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string own = folder.File("own.h57", "OWN");
+        ASSERT_EQ(manager.OpenDocumentFile(own), OpenResult::Opened);
+        for (const bool modified : {false, true}) {
+            prompts.messages.clear();
+            document.SetModifiedFlag(modified);
+            const int initialUpdates = view.initialUpdates;
+            const int updates = view.updates;
+            const std::string file = folder.File(c.name, c.text);
+            std::vector<std::string> expected = c.messages;
+            if (modified) {
+                prompts.AnswerMessage(MessageResult::No);
+                expected.insert(expected.begin(), "Save changes to " + own + "?");
+            }
+            EXPECT_EQ(manager.OpenDocumentFile(file), OpenResult::Failed);
+            EXPECT_EQ(prompts.Texts(), expected);
+            EXPECT_EQ(document.contents, Bytes("OWN"));
+            EXPECT_EQ(document.PathName(), own);
+            EXPECT_EQ(document.Title(), "own.h57");
+            EXPECT_EQ(document.IsModified(), modified);
+            EXPECT_EQ(view.initialUpdates, initialUpdates);
+            EXPECT_EQ(view.updates, updates);
+            EXPECT_EQ(recent.Entries(), std::vector<std::string>{own});
 
-TEST_F(DocumentManagerTest, FileCutShortMakesTheDocumentNewAndUntitled) {
-    ASSERT_EQ(manager.OpenDocumentFile(folder.File("a.h57", "DATA")), OpenResult::Opened);
-    const int initialUpdates = view.initialUpdates;
-    const std::string cut = folder.File("cut.h57", "CUT and more");
-    EXPECT_EQ(manager.OpenDocumentFile(cut), OpenResult::Failed);
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Unexpected file format."}));
-    EXPECT_EQ(document.contents, Bytes("CUT")); // what was read before the end stays
-    EXPECT_EQ(document.PathName(), "");
-    EXPECT_EQ(document.Title(), "Untitled");
-    EXPECT_FALSE(document.IsModified());
-    EXPECT_EQ(view.updates, 1); // the views show what the document now holds
-    EXPECT_EQ(view.initialUpdates, initialUpdates);
-    EXPECT_EQ(recent.Entries().size(), 1u);
+            document.contents = Bytes("SAVED");
+            prompts.messages.clear();
+            ASSERT_TRUE(manager.OnFileSave());
+            EXPECT_TRUE(prompts.filePrompts.empty());
+            EXPECT_EQ(TempFolder::Read(file), c.text) << "the refused file is untouched";
+            EXPECT_EQ(TempFolder::Read(own), "SAVED");
+            document.contents = Bytes("OWN");
+            ASSERT_TRUE(manager.OnFileSave());
+        }
+    }
 }
 
 TEST_F(DocumentManagerTest, UnreadableFileLeavesTheDocumentAsItWas) {
@@ -157,6 +183,43 @@ TEST_F(DocumentManagerTest, FailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(document.PathName(), file);
     EXPECT_EQ(TempFolder::Read(file), "DATA");
+}
+
+// Save As onto a FIFO, a dangling link or a write-protected file: refused
+// with the reason as the box's detail, before anything is written.
+TEST_F(DocumentManagerTest, SaveAsOntoAnythingButAWritableRegularFileIsRefused) {
+    const std::string file = folder.File("a.h57", "DATA");
+    ASSERT_EQ(manager.OpenDocumentFile(file), OpenResult::Opened);
+    const std::string fifo = folder.path + "/pipe.h57";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string dangling = folder.path + "/dangling.h57";
+    std::filesystem::create_symlink(folder.path + "/nowhere.h57", dangling);
+    const std::string locked = folder.File("locked.h57", "LOCKED");
+    ::chmod(locked.c_str(), 0444);
+    const struct {
+        std::string path;
+        const char* reason;
+    } targets[] = {{fifo, "a FIFO"}, {dangling, "does not exist"}, {locked, "write-protected"}};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.path);
+        prompts.messages.clear();
+        document.contents = Bytes("NEW");
+        document.SetModifiedFlag();
+        prompts.AnswerFile(target.path);
+        EXPECT_FALSE(manager.OnFileSaveAs());
+        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Failed to save document."}));
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_NE(prompts.messages[0].detail.find(target.reason), std::string::npos)
+            << prompts.messages[0].detail;
+        EXPECT_TRUE(document.IsModified());
+        EXPECT_EQ(document.PathName(), file);
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/nowhere.h57"));
+    EXPECT_EQ(TempFolder::Read(locked), "LOCKED");
 }
 
 TEST_F(DocumentManagerTest, SaveCopyKeepsPathTitleAndRecentList) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-// A document of bytes: "CUT..." loads partly and reports an unexpected
-// format, "WRONG..." is refused by the document itself (it stays as it was,
-// the open still succeeds), anything else becomes the contents.
+// A document of bytes: "CUT..." is an unexpected format, "WRONG..." is
+// refused by the document itself; both leave the contents as they were.
+// Anything else becomes the contents.
 class BytesDocument : public SdiDocument {
 public:
     std::vector<std::uint8_t> Store() override { return contents; }
@@ -18,12 +18,12 @@ public:
         loads.push_back(path);
         const std::string text(bytes.begin(), bytes.end());
         if (text.rfind("CUT", 0) == 0) {
-            contents.assign(bytes.begin(), bytes.begin() + 3);
             return LoadResult::UnexpectedFormat;
         }
-        if (text.rfind("WRONG", 0) != 0) {
-            contents = bytes;
+        if (text.rfind("WRONG", 0) == 0) {
+            return LoadResult::Refused;
         }
+        contents = bytes;
         return LoadResult::Loaded;
     }
     bool OnCommand(CommandMessage& message) override {

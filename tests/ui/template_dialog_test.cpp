@@ -143,7 +143,7 @@ TEST(TemplateDialogTest, EnterPressesTheFocusedPushButton) {
 
 TEST(TemplateDialogTest, InitialFocusIsTheFirstTabStop) {
     CommDialog dialog;
-    RunModal(dialog, [&] { EXPECT_EQ(dialog.focusWidget(), dialog.Form().Control(1132)); });
+    RunModal(dialog, [&] { EXPECT_EQ(dialog.focusWidget(), dialog.Form().Control(1119)); });
 }
 
 TEST(TemplateDialogTest, ModelessDialogIsCreatedHiddenAndHiddenByCancel) {

@@ -1,0 +1,16 @@
+#include "version_info.h"
+
+#include "vrq_revision.h"
+
+const char* VersionNumber() {
+    return VRQ_VERSION;
+}
+
+std::string VersionText(const char* program) {
+    std::string text = std::string(program) + " " + VRQ_VERSION;
+    const std::string revision = VRQ_REVISION;
+    if (!revision.empty()) {
+        text += " (git " + revision + ")";
+    }
+    return text;
+}
