@@ -4,8 +4,11 @@
 // wall(N)/wall(1), vrqctl's CPU time per camera and its peak memory, and the
 // memory each camera added.
 //
-//   many_cameras_bench [--runs R] VRQCTL VRQ-CAMSIM SER2NET [N...]   (default: 1 4 16)
+//   many_cameras_bench [--runs R] [--local] VRQCTL VRQ-CAMSIM SER2NET [N...]
+//                                                              (default N: 1 4 16)
 //
+// --local puts every camera on its own pseudo-terminal, for comparison: what
+// the device server's extra hop costs shows as the difference.
 // Targets: wall(16)/wall(1) at most 1.15, and under 1 MiB of memory per added
 // camera. With --runs R every N is measured R times, the runs interleaved,
 // and the targets are judged on the medians. The exit status is 1 when a
@@ -120,7 +123,8 @@ bool Listening(const std::vector<int>& ports, int limitMs) {
 // N paced cameras, half of them (for N >= 4) behind one ser2net with RFC 2217.
 class Line {
 public:
-    Line(const std::string& camsim, const std::string& ser2net, int count, const std::string& base)
+    Line(const std::string& camsim, const std::string& ser2net, int count, bool local,
+         const std::string& base)
         : m_base(base) {
         std::string config = "%YAML 1.1\n---\n";
         std::vector<int> ports;
@@ -132,7 +136,7 @@ public:
             if (sim.pid < 0 || !sim.output || !std::fgets(line, sizeof line, sim.output))
                 return;
             m_cameras.push_back(sim);
-            if (count >= 4 && i % 2 == 1) {
+            if (!local && count >= 4 && i % 2 == 1) {
                 const int port = FreePort();
                 ports.push_back(port);
                 config += "connection: &cam" + std::to_string(i) +
@@ -214,9 +218,9 @@ Result Run(const std::vector<std::string>& arguments) {
 }
 
 Result Measure(const std::string& vrqctl, const std::string& camsim, const std::string& ser2net,
-               int count, const std::string& settings) {
+               int count, bool local, const std::string& settings) {
     const std::string base = "/tmp/vrq-many-bench-" + std::to_string(getpid());
-    Line line(camsim, ser2net, count, base);
+    Line line(camsim, ser2net, count, local, base);
     if (!line.Ready())
         return {};
     std::vector<std::string> arguments = {vrqctl, "--baud", std::to_string(kBaud)};
@@ -247,9 +251,15 @@ int main(int argc, char** argv) {
         runs = std::atoi(argv[2]);
         first = 3;
     }
+    bool local = false;
+    if (argc > first && std::string(argv[first]) == "--local") {
+        local = true;
+        ++first;
+    }
     if (argc - first < 3 || runs < 1) {
-        std::fprintf(stderr,
-                     "usage: many_cameras_bench [--runs R] VRQCTL VRQ-CAMSIM SER2NET [N...]\n");
+        std::fprintf(
+            stderr,
+            "usage: many_cameras_bench [--runs R] [--local] VRQCTL VRQ-CAMSIM SER2NET [N...]\n");
         return 2;
     }
     const std::string vrqctl = argv[first];
@@ -271,7 +281,8 @@ int main(int argc, char** argv) {
     // The settings file: what a simulated camera holds, saved by vrqctl itself.
     const std::string settings = "/tmp/vrq-many-bench-" + std::to_string(getpid()) + ".h57";
     {
-        Line source(camsim, ser2net, 1, "/tmp/vrq-many-bench-source-" + std::to_string(getpid()));
+        Line source(camsim, ser2net, 1, true,
+                    "/tmp/vrq-many-bench-source-" + std::to_string(getpid()));
         if (!source.Ready() || !Run({vrqctl, "--baud", std::to_string(kBaud), "--port",
                                      source.Devices().front(), "save", settings})
                                     .ok) {
@@ -286,7 +297,7 @@ int main(int argc, char** argv) {
                 "peak KiB");
     for (int run = 0; run < runs; ++run) {
         for (std::size_t c = 0; c < counts.size(); ++c) {
-            const Result r = Measure(vrqctl, camsim, ser2net, counts[c], settings);
+            const Result r = Measure(vrqctl, camsim, ser2net, counts[c], local, settings);
             if (!r.ok) {
                 std::fprintf(stderr, "load onto %d cameras failed\n", counts[c]);
                 std::remove(settings.c_str());
