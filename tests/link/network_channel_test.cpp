@@ -119,6 +119,21 @@ TEST_F(NetworkLine, RawSocketCarriesEveryByteAsItIs) {
                                     4));
 }
 
+// A host name goes through the resolver (here /etc/hosts); where it names
+// several addresses, the first that takes the connection is used.
+TEST_F(NetworkLine, HostNameIsResolved) {
+    std::string received;
+    peer.Serve({[&](Connection& camera) { received = camera.Receive(1); }});
+    std::string problem;
+    channel = NetworkChannel::ForUrl(errors, "socket://localhost:" + std::to_string(peer.Port()),
+                                     problem);
+    ASSERT_TRUE(channel) << problem;
+    ASSERT_EQ(channel->Open(9600), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(Write("x"), 1);
+    peer.Join();
+    EXPECT_EQ(received, "x");
+}
+
 TEST_F(NetworkLine, Rfc2217SetsTheLineAndDoublesIacBothWays) {
     std::string setUp, data;
     peer.Serve({[&](Connection& server) {
