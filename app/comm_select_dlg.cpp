@@ -1,14 +1,23 @@
 #include "comm_select_dlg.h"
 
 #include "camera_model.h"
+#include "camera_unit.h"
 #include "com_device_path.h"
+#include "com_port_profile.h"
 #include "data_exchange.h"
 #include "dialog_template.h"
 #include "menu_128.h"
+#include "model_detection.h"
+#include "profile_store.h"
 #include "prompts.h"
+#include "serial_device_list.h"
 #include "template_form.h"
 
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -33,9 +42,47 @@ const std::vector<FileFilter>& LibraryFilters() {
 }
 constexpr const char* kLibraryExtension = "so";
 
+// The dialog's template with the Detect button after CANCEL, so that it
+// follows the two in the tab order, in the free corner right of the camera
+// types.
+const DialogTemplate& CommSelectWithDetect() {
+    static const DialogTemplate dialog = [] {
+        DialogTemplate copy = CommSelectTemplate();
+        const auto cancel =
+            std::find_if(copy.controls.begin(), copy.controls.end(), [](const ControlTemplate& c) {
+                return c.id == CCommSelectDlg::kCancelButton;
+            });
+        copy.controls.insert(cancel + 1,
+                             ControlTemplate{CCommSelectDlg::kDetect, ControlKind::PushButton,
+                                             "Detect", 266, 123, 44, 17, ControlStyle::kTabStop});
+        return copy;
+    }();
+    return dialog;
+}
+
+std::string DefaultChoiceText(int port) {
+    return "Default (" + DefaultComDevicePath(port) + ")";
+}
+
+// "usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0 - FTDI FT232R USB UART, ..."
+std::string DeviceChoiceText(const SerialDevice& device) {
+    const std::string& path = device.PreferredPath();
+    return path.substr(path.rfind('/') + 1) + " - " + device.Description();
+}
+
 } // namespace
 
-CCommSelectDlg::CCommSelectDlg(QWidget* parent) : TemplateDialog(CommSelectTemplate(), parent) {}
+CCommSelectDlg::CCommSelectDlg(QWidget* parent) : TemplateDialog(CommSelectWithDetect(), parent) {
+    for (int i = 0; i < kComCount; ++i) {
+        if (QWidget* button = Form().Control(kCom1 + i)) {
+            button->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(button, &QWidget::customContextMenuRequested, this,
+                    [this, i, button](const QPoint& at) {
+                        OnComContextMenu(i + 1, button->mapToGlobal(at));
+                    });
+        }
+    }
+}
 
 CCommSelectDlg::~CCommSelectDlg() = default;
 
@@ -44,6 +91,12 @@ int CCommSelectDlg::ModelOfCameraType(int index) {
         return -1;
     }
     return kModelOfCameraType[static_cast<std::size_t>(index)];
+}
+
+int CCommSelectDlg::CameraTypeOfModel(int model) {
+    const auto found = std::find(kModelOfCameraType.begin(), kModelOfCameraType.end(), model);
+    return found == kModelOfCameraType.end() ? -1
+                                             : static_cast<int>(found - kModelOfCameraType.begin());
 }
 
 bool CCommSelectDlg::OnInitDialog() {
@@ -61,6 +114,78 @@ void CCommSelectDlg::ShowComDevicePaths() {
             button->setToolTip(QString::fromStdString(ComDevicePath(i + 1)));
         }
     }
+}
+
+// The devices present, then the port's default; the current choice is checked.
+void CCommSelectDlg::OnComContextMenu(int port, const QPoint& at) {
+    const std::string current = ComDevicePath(port);
+    QMenu menu(this);
+    const auto addChoice = [&](const std::string& text, const std::string& devicePath,
+                               bool checked) {
+        QAction* action = menu.addAction(QString::fromStdString(text));
+        action->setCheckable(true);
+        action->setChecked(checked);
+        connect(action, &QAction::triggered, this,
+                [this, port, devicePath] { StoreComMapping(port, devicePath); });
+    };
+    for (const SerialDevice& device : ListSerialDevices(m_deviceRoot)) {
+        addChoice(DeviceChoiceText(device), device.PreferredPath(),
+                  current == device.PreferredPath() || current == device.path);
+    }
+    if (!menu.isEmpty()) {
+        menu.addSeparator();
+    }
+    addChoice(DefaultChoiceText(port), "",
+              ResolveComPort(port).source == ComMappingSource::Default);
+    menu.exec(at);
+}
+
+void CCommSelectDlg::StoreComMapping(int port, const std::string& devicePath) {
+    if (!m_profile) {
+        return;
+    }
+    if (!StoreComPortMapping(*m_profile, port, devicePath)) {
+        MessageBoxRequest request;
+        request.text = "The port setting cannot be kept in the profile.";
+        request.detail = m_profile->LastError();
+        CurrentPrompts().ShowMessage(request);
+    }
+    ShowComDevicePaths();
+}
+
+// Opens the chosen channel on a unit of its own (the camera unit of the run
+// is opened by start-up, after the dialog), reads the model name, and closes
+// it again.
+void CCommSelectDlg::OnDetect() {
+    UpdateData(true);
+    ChannelChoice choice;
+    choice.connection = m_connection;
+    choice.portOrBoard = m_portOrBoard;
+    choice.baudIndex = m_baudIndex;
+    choice.dllPath = m_dllPath;
+    auto probe = std::make_unique<CCameraUnit>();
+    probe->BuildTable();
+    if (OpenChosenChannel(choice, *probe) < 0) {
+        return;
+    }
+    std::string name;
+    const int result = ReadModelName(*probe, name);
+    if (result < 0) {
+        probe->ShowLastError();
+    }
+    probe->Close();
+    if (result < 0) {
+        return;
+    }
+    const int cameraType = CameraTypeOfModel(MatchModelName(name));
+    if (cameraType < 0) {
+        AppMessageBox("The camera reports the model name \"" + name +
+                      "\", which is not a known model.\nChoose the camera type yourself.");
+        return;
+    }
+    m_cameraType = cameraType;
+    UpdateData(false);
+    OnCameraType();
 }
 
 void CCommSelectDlg::DoDataExchange(DataExchange& exchange) {
@@ -89,6 +214,8 @@ bool CCommSelectDlg::OnCommand(CommandMessage& message) {
         OnBrowse();
     } else if (id >= kCameraType0 && id < kCameraType0 + kCameraTypeCount) {
         OnCameraType();
+    } else if (id == kDetect) {
+        OnDetect();
     } else {
         return TemplateDialog::OnCommand(message);
     }

@@ -5,6 +5,10 @@
 
 #include <string>
 
+class ProfileStore;
+class QAction;
+class QPoint;
+
 // The communication selection dialog (template 132), shown before any window
 // of the application exists: an RS-232C COM port with its baud rate, or a
 // Camera Link grabber's serial library (three known makers or a file of the
@@ -30,12 +34,23 @@ public:
     static constexpr int kCancelButton = 1112;
     static constexpr int kCameraType0 = 1139; // to 1145
     static constexpr int kCameraTypeCount = 7;
+    // Beside OPEN: reads the model name from the chosen channel.
+    static constexpr int kDetect = 1161;
 
     explicit CCommSelectDlg(QWidget* parent = nullptr);
     ~CCommSelectDlg() override;
 
     // CameraModel of camera-type button `index` (0 to 6); -1 outside.
     static int ModelOfCameraType(int index);
+    // The camera-type button of `model`; -1 outside 0 to 6.
+    static int CameraTypeOfModel(int model);
+
+    // Where the COM buttons' menus store a chosen device (not owned; none:
+    // the menus offer nothing to store into).
+    void SetProfile(ProfileStore* profile) { m_profile = profile; }
+    // The folder that holds the "dev" and "sys" trees the menus list devices
+    // from; "/" unless a test builds a machine of its own.
+    void SetDeviceRoot(std::string root) { m_deviceRoot = std::move(root); }
 
     bool m_accepted = false;   // OPEN or Enter; false after CANCEL, Escape, close box
     bool m_browseBusy = false; // the library file prompt is open
@@ -61,4 +76,10 @@ private:
     void EnableBaudControls(bool enabled);
     void EnableLibraryControls(bool enabled);
     void ShowComDevicePaths();
+    void OnComContextMenu(int port, const QPoint& at);
+    void StoreComMapping(int port, const std::string& devicePath);
+    void OnDetect();
+
+    ProfileStore* m_profile = nullptr;
+    std::string m_deviceRoot = "/";
 };

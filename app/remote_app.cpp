@@ -1,15 +1,20 @@
 #include "remote_app.h"
 
 #include "about_dlg.h"
+#include "camera_activity.h"
+#include "camera_model.h"
 #include "camera_unit.h"
-#include "com_device_path.h"
+#include "com_port_profile.h"
 #include "comm_select_dlg.h"
 #include "document_manager.h"
 #include "idle_hook.h"
 #include "main_frame.h"
 #include "menu_128.h"
+#include "model_detection.h"
+#include "pane_status_bar.h"
 #include "profile_location.h"
 #include "profile_store.h"
+#include "prompts.h"
 #include "recent_file_list.h"
 #include "startup_channel.h"
 #include "string_ids.h"
@@ -25,10 +30,9 @@ CRemoteApp theApp;
 
 namespace {
 
-// Profile values: the COM port at exit, and where each COM port lives.
+// Profile value: the COM port at exit.
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kComPortEntry = "COM Port";
-constexpr const char* kPortsSection = "Ports";
 
 } // namespace
 
@@ -46,6 +50,11 @@ bool CRemoteApp::InitInstance(const StartupOptions& options) {
     LoadProfile(options.profilePath);
     m_previousNotifier = InstallNotifier(&m_notifier);
     m_notifierInstalled = true;
+    // The camera is talked to with the windows alive from here on.
+    m_activity = std::make_unique<CameraActivity>(m_cancel);
+    m_notifier.SetActivity(m_activity.get());
+    theCamera.SetCancelSignal(&m_cancel);
+    theCamera.SetCallRunner(m_activity.get());
 
     ChannelChoice choice;
     if (!RunCommSelect(options, choice)) {
@@ -59,7 +68,9 @@ bool CRemoteApp::InitInstance(const StartupOptions& options) {
     // Over a library the camera is always read first; over a COM port only
     // when it opened and no file is about to set every value anyway.
     if (choice.connection != kConnectionComPort || (!file && theCamera.IsPortOpen())) {
-        theCamera.ReadAllParameters();
+        if (theCamera.ReadAllParameters() >= 0) {
+            WarnOfModelMismatch();
+        }
     }
 
     if (!CreateDocumentFrameView(options.executablePath) ||
@@ -75,14 +86,12 @@ bool CRemoteApp::InitInstance(const StartupOptions& options) {
 void CRemoteApp::LoadProfile(const std::string& path) {
     m_profile = std::make_unique<ProfileStore>(path.empty() ? DefaultProfilePath() : path);
     m_recent = std::make_unique<RecentFileList>(*m_profile, kRecentFileCount);
-    ProfileStore* profile = m_profile.get();
-    SetComPortProfileLookup([profile](const std::string& entry) {
-        return profile->GetString(kPortsSection, entry, "");
-    });
+    InstallComPortProfile(m_profile.get());
 }
 
 bool CRemoteApp::RunCommSelect(const StartupOptions& options, ChannelChoice& choice) {
     CCommSelectDlg dialog;
+    dialog.SetProfile(m_profile.get());
     if (options.answerCommDialog) {
         QTimer::singleShot(0, &dialog, [&dialog, &options] { options.answerCommDialog(dialog); });
     }
@@ -95,6 +104,18 @@ bool CRemoteApp::RunCommSelect(const StartupOptions& options, ChannelChoice& cho
     choice.baudIndex = dialog.m_baudIndex;
     choice.dllPath = dialog.m_dllPath;
     return true;
+}
+
+// Settings meant for one model write other ranges and addresses on another:
+// say so when the camera names another model than the one chosen.
+void CRemoteApp::WarnOfModelMismatch() {
+    const int reported = MatchModelName(StoredModelName(theCamera));
+    if (reported < 0 || reported == CameraModel) {
+        return;
+    }
+    AppMessageBox("The connected camera reports " + ModelDisplayName(reported) + ", but " +
+                  ModelDisplayName(CameraModel) +
+                  " was chosen. Settings for another model can misconfigure the camera.");
 }
 
 void CRemoteApp::BuildParameterTable() {
@@ -121,6 +142,9 @@ bool CRemoteApp::CreateDocumentFrameView(const std::string& executablePath) {
     m_frame->SetApplication(this);
     // From here on the camera unit's progress texts reach the status bar.
     m_notifier.SetFrame(m_frame.get());
+    CMainFrame* frame = m_frame.get();
+    m_activity->Attach(&frame->StatusPanes(),
+                       [frame](const std::string& text) { frame->SetStatusText(text); });
     return true;
 }
 
@@ -141,10 +165,14 @@ void CRemoteApp::ShowMainWindow() {
 }
 
 void CRemoteApp::OnIdle() {
-    if (!m_frame) {
+    // While an operation runs, the camera unit is its own: not even the port
+    // pane asks it anything.
+    if (!m_frame || (m_activity && m_activity->Operating())) {
         return;
     }
-    m_frame->SetStatusText(LoadString(StringId::kReady));
+    if (!m_activity || !m_activity->HoldsStatus()) {
+        m_frame->SetStatusText(LoadString(StringId::kReady));
+    }
     m_frame->OnUpdatePortPane();
 }
 
@@ -178,7 +206,11 @@ int CRemoteApp::ExitInstance() {
         m_profile->WriteInt(kSettingsSection, kComPortEntry, theCamera.PortNumber());
     }
     theCamera.Close();
-    SetComPortProfileLookup({});
+    theCamera.SetCallRunner(nullptr);
+    theCamera.SetCancelSignal(nullptr);
+    m_notifier.SetActivity(nullptr);
+    m_activity.reset();
+    InstallComPortProfile(nullptr);
     m_recent.reset();
     m_profile.reset();
     if (m_notifierInstalled) {

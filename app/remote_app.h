@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cancel_signal.h"
 #include "command_target.h"
 #include "gui_notifier.h"
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class CameraActivity;
 class CCommSelectDlg;
 class CMainFrame;
 class CVRQXXLKDoc;
@@ -71,10 +73,12 @@ public:
     CVRQXXSLKView* View() const { return m_view; }
     DocumentManager* Documents() const { return m_documents.get(); }
     ProfileStore* Profile() const { return m_profile.get(); }
+    CameraActivity* Activity() const { return m_activity.get(); }
 
 private:
     void LoadProfile(const std::string& path);
     bool RunCommSelect(const StartupOptions& options, ChannelChoice& choice);
+    void WarnOfModelMismatch();
     void BuildParameterTable();
     bool CreateDocumentFrameView(const std::string& executablePath);
     bool ProcessCommandLine(const std::string* file);
@@ -88,6 +92,8 @@ private:
     CVRQXXSLKView* m_view = nullptr; // owned by the frame
     std::unique_ptr<IdleHook> m_idle;
     GuiNotifier m_notifier;
+    CancelSignal m_cancel;
+    std::unique_ptr<CameraActivity> m_activity;
     UserNotifier* m_previousNotifier = nullptr;
     bool m_notifierInstalled = false;
     int m_exitStatus = 0;

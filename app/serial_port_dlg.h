@@ -19,5 +19,6 @@ public:
     int m_nBaudRate = 9600;
 
 protected:
+    bool OnInitDialog() override;
     void DoDataExchange(DataExchange& exchange) override;
 };

@@ -35,8 +35,12 @@ std::string LibraryFileOf(int portOrBoard, const std::string& dllPath) {
 }
 
 int OpenChosenChannel(const ChannelChoice& choice) {
+    return OpenChosenChannel(choice, theCamera);
+}
+
+int OpenChosenChannel(const ChannelChoice& choice, CCameraUnit& unit) {
     if (choice.connection == kConnectionComPort) {
-        return theCamera.OpenComLink(choice.portOrBoard + 1, BaudRateOfIndex(choice.baudIndex));
+        return unit.OpenComLink(choice.portOrBoard + 1, BaudRateOfIndex(choice.baudIndex));
     }
-    return theCamera.OpenLibraryLink(LibraryFileOf(choice.portOrBoard, choice.dllPath));
+    return unit.OpenLibraryLink(LibraryFileOf(choice.portOrBoard, choice.dllPath));
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class CCameraUnit;
+
 // The channel to the camera as the communication selection dialog chose it,
 // and how start-up opens it.
 struct ChannelChoice {
@@ -25,3 +27,5 @@ std::string LibraryFileOf(int portOrBoard, const std::string& dllPath);
 // Opens theCamera's channel as chosen; a failure has been shown by the camera
 // unit. Returns the camera unit's result.
 int OpenChosenChannel(const ChannelChoice& choice);
+// The same on another camera unit.
+int OpenChosenChannel(const ChannelChoice& choice, CCameraUnit& unit);

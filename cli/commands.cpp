@@ -5,8 +5,10 @@
 #include "file_io.h"
 #include "file_value_ranges.h"
 #include "json_writer.h"
+#include "model_detection.h"
 #include "options.h"
 #include "parameter_json.h"
+#include "ports_command.h"
 #include "progress_bar.h"
 #include "settings_file.h"
 #include "user_notifier.h"
@@ -36,6 +38,7 @@ constexpr VerbEntry kVerbs[] = {
     {"load", Command::Verb::Load, 1, "load FILE", false},
     {"show", Command::Verb::Show, 1, "show FILE", true},
     {"raw", Command::Verb::Raw, 1, "raw [--read] TEXT", false},
+    {"ports", Command::Verb::Ports, 0, "ports", true},
 };
 
 std::string NameOf(int index) {
@@ -300,6 +303,7 @@ std::string IdentityText(const CCameraUnit& camera, int first, int count) {
 
 // Vendor, model, serial number and version, aligned or as one JSON object.
 void PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
+    const int modelIndex = MatchModelName(StoredModelName(camera));
     const struct {
         const char* key;
         const char* label;
@@ -307,6 +311,7 @@ void PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
     } fields[] = {
         {"vendor", "vendor ", IdentityText(camera, Param::VendorName, 8)},
         {"model", "model  ", IdentityText(camera, Param::ModelName, 8)},
+        {"index", "index  ", std::to_string(modelIndex)},
         {"serial", "serial ", IdentityText(camera, Param::SerialNumber, 4)},
         {"version", "version", IdentityText(camera, Param::Version, 2)},
     };
@@ -319,7 +324,12 @@ void PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
     JsonWriter json;
     json.BeginObject();
     for (const auto& field : fields) {
-        json.Key(field.key).String(field.text);
+        // The model index is a number (-1 when the name matches no model).
+        if (&field == &fields[2]) {
+            json.Key(field.key).Integer(modelIndex);
+        } else {
+            json.Key(field.key).String(field.text);
+        }
     }
     PrintJson(out, json.EndObject());
 }
@@ -462,6 +472,9 @@ int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
         std::fprintf(out, "%s\n", reply);
         return kExitDone;
     }
+    case Command::Verb::Ports:
+        std::fputs(PortsReport(command.json).c_str(), stdout);
+        return kExitDone;
     }
     return kExitFailed;
 }

@@ -10,7 +10,7 @@
 // One vrqctl command, checked in full before any camera is opened: a wrong
 // argument or a damaged settings file must not cost a half-done exchange.
 struct Command {
-    enum class Verb { ReadAll, WriteAll, Identity, Get, Set, Save, Load, Show, Raw };
+    enum class Verb { ReadAll, WriteAll, Identity, Get, Set, Save, Load, Show, Raw, Ports };
 
     Verb verb = Verb::ReadAll;
     int index = 0;                    // get, set
@@ -22,7 +22,7 @@ struct Command {
     bool json = false;                // one JSON document instead of lines
     bool progress = false;            // a progress bar on standard error
 
-    bool NeedsCamera() const { return verb != Verb::Show; }
+    bool NeedsCamera() const { return verb != Verb::Show && verb != Verb::Ports; }
 };
 
 // Checks `words` (the command word and its arguments) against the parameter
@@ -33,6 +33,6 @@ struct Command {
 int PrepareCommand(const std::vector<std::string>& words, bool json, Command& command);
 
 // Carries out a prepared command on `camera`, printing its results to `out`;
-// show needs no open camera, the others do. Failures are shown through the
-// current notifier.
+// show and ports need no open camera, the others do. Failures are shown
+// through the current notifier.
 int RunCommand(const Command& command, CCameraUnit& camera = theCamera, std::FILE* out = stdout);

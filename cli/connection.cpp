@@ -11,6 +11,11 @@
 #include <cstdio>
 #include <exception>
 
+namespace {
+// The model --simulate plays when none is named.
+constexpr int kSimulatedModel = 0;
+} // namespace
+
 Connection::Connection(CCameraUnit& camera) : m_camera(camera) {}
 
 Connection::Connection() : Connection(theCamera) {}
@@ -33,14 +38,15 @@ int Connection::Open(const Options& options) {
     }
     if (options.simulate) {
         try {
-            m_simulator = std::make_unique<PtyCamera>(options.model);
+            m_simulator = std::make_unique<PtyCamera>(options.model.value_or(kSimulatedModel));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "vrqctl: cannot start the camera simulator: %s\n", e.what());
             return kExitFailed;
         }
         if (options.verbose) {
             std::fprintf(stderr, "vrqctl: simulated %s on %s\n",
-                         ModelDisplayName(options.model).c_str(), m_simulator->SlavePath().c_str());
+                         ModelDisplayName(options.model.value_or(kSimulatedModel)).c_str(),
+                         m_simulator->SlavePath().c_str());
         }
         return OpenDevice(m_simulator->SlavePath(), options.Baud());
     }

@@ -4,8 +4,10 @@
 #include "camera_unit.h"
 #include "connection.h"
 #include "json_writer.h"
+#include "model_detection.h"
 #include "user_notifier.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -60,12 +62,23 @@ private:
     std::string m_detail;
 };
 
+// One camera of the run: its own camera unit, line and notifier. The line
+// closes before the camera unit goes.
 struct CameraRun {
     DeviceChoice device;
-    int status = kExitFailed;
-    int code = 0; // the camera unit's last error code after a failure
-    std::string output;
     std::unique_ptr<CameraNotifier> notifier;
+    std::unique_ptr<CCameraUnit> camera;
+    std::unique_ptr<Connection> connection;
+    int status = kExitFailed;
+    int code = 0;   // the camera unit's last error code after a failure
+    int model = -1; // the model the camera reports
+    std::string modelName;
+    std::string output;
+
+    void Failed() {
+        status = kExitFailed;
+        code = camera ? camera->LastError() : 0;
+    }
 };
 
 // Everything a command printed, caught in memory.
@@ -98,32 +111,103 @@ private:
     std::FILE* m_file;
 };
 
-void RunOne(const Options& options, const Command& command, CameraRun& run) {
+// The camera's own model name, for a message: odd bytes shown as "?".
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        if (c < 0x20 || c > 0x7E) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+// Opens the camera's line and, with `detect`, reads the model it reports.
+void Connect(const Options& options, bool detect, CameraRun& run) {
     InstallThreadNotifier(run.notifier.get());
-    CCameraUnit camera;
-    camera.BuildTable();
-    camera.ResetAllValues();
+    run.camera = std::make_unique<CCameraUnit>();
+    run.camera->BuildTable();
+    run.camera->ResetAllValues();
+    run.connection = std::make_unique<Connection>(*run.camera);
+    run.status = run.connection->Open(options.ForDevice(run.device));
+    if (run.status == kExitDone && detect) {
+        if (ReadModelName(*run.camera, run.modelName) < 0) {
+            run.camera->ShowLastError();
+            run.Failed();
+        } else if ((run.model = MatchModelName(run.modelName)) < 0) {
+            CurrentNotifier().ShowError("the camera reports the model name '" +
+                                            Printable(run.modelName) +
+                                            "', which is no model known here; give the model "
+                                            "with --model N (see vrqctl --help)",
+                                        {});
+            run.Failed();
+        }
+    } else if (run.status != kExitDone) {
+        run.Failed();
+    }
+    InstallThreadNotifier(nullptr);
+}
+
+void RunCommandOn(const Command& command, CameraRun& run) {
+    InstallThreadNotifier(run.notifier.get());
+    run.camera->BuildTable();
+    run.camera->ResetAllValues();
     Command own = command;
     own.progress = false;
     if (own.verb == Command::Verb::Save) {
         own.path += SaveFileName(run.device.Name());
     }
-    {
-        Connection connection(camera);
-        run.status = connection.Open(options.ForDevice(run.device));
+    CapturedOutput output;
+    if (!output.File()) {
+        CurrentNotifier().ShowError("cannot keep the camera's output in memory", {});
+        run.status = kExitFailed;
+    } else {
+        run.status = RunCommand(own, *run.camera, output.File());
+        run.output = output.Text();
+    }
+    if (run.status != kExitDone) {
+        run.Failed();
+    }
+    InstallThreadNotifier(nullptr);
+}
+
+// Runs `work` on every camera still in the race, each on a thread of its own.
+template <typename Work> void OnEveryCamera(std::vector<CameraRun>& runs, Work work) {
+    std::vector<std::jthread> threads;
+    threads.reserve(runs.size());
+    for (CameraRun& run : runs) {
         if (run.status == kExitDone) {
-            CapturedOutput output;
-            if (!output.File()) {
-                CurrentNotifier().ShowError("cannot keep the camera's output in memory", {});
-                run.status = kExitFailed;
-            } else {
-                run.status = RunCommand(own, camera, output.File());
-                run.output = output.Text();
-            }
+            threads.emplace_back([&work, &run] { work(run); });
         }
     }
-    run.code = run.status == kExitDone ? 0 : camera.LastError();
-    InstallThreadNotifier(nullptr);
+}
+
+// The one model that every camera reported, or -1 (after saying which
+// cameras differ) when they disagree.
+int CommonModel(const std::vector<CameraRun>& runs) {
+    int model = -1;
+    bool differ = false;
+    for (const CameraRun& run : runs) {
+        if (run.status == kExitDone) {
+            differ = differ || (model >= 0 && run.model != model);
+            model = model < 0 ? run.model : model;
+        }
+    }
+    if (!differ) {
+        return model;
+    }
+    std::string list;
+    for (const CameraRun& run : runs) {
+        if (run.status == kExitDone) {
+            list +=
+                (list.empty() ? "" : ", ") + run.device.Name() + " " + ModelDisplayName(run.model);
+        }
+    }
+    std::fprintf(stderr,
+                 "vrqctl: the cameras report different models (%s); one command line carries "
+                 "one model's settings: give the model with --model N, or name the cameras of "
+                 "one model\n",
+                 list.c_str());
+    return -1;
 }
 
 void PrintPrefixed(const std::string& device, const std::string& text) {
@@ -171,19 +255,30 @@ std::string SaveFileName(const std::string& device) {
     return (first == std::string::npos ? std::string("camera") : name.substr(first)) + ".H57";
 }
 
-int RunOnEveryCamera(const Options& options, const Command& command) {
+int RunOnEveryCamera(const Options& options, Command command,
+                     const std::function<int(int model, Command& command)>& prepareFor) {
     std::vector<CameraRun> runs(options.devices.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
         runs[i].device = options.devices[i];
         runs[i].notifier = std::make_unique<CameraNotifier>(runs[i].device.Name(), options.verbose);
+        runs[i].status = kExitDone;
     }
-    {
-        std::vector<std::jthread> threads;
-        threads.reserve(runs.size());
-        for (CameraRun& run : runs) {
-            threads.emplace_back([&options, &command, &run] { RunOne(options, command, run); });
+    // A raw message is the caller's own; no model plays a part in it.
+    const bool detect = !options.model && command.verb != Command::Verb::Raw;
+    OnEveryCamera(runs, [&](CameraRun& run) { Connect(options, detect, run); });
+    const bool anyConnected = std::any_of(
+        runs.begin(), runs.end(), [](const CameraRun& run) { return run.status == kExitDone; });
+    if (detect && anyConnected) {
+        const int model = CommonModel(runs);
+        if (model < 0) {
+            return kExitFailed;
+        }
+        if (const int status = prepareFor(model, command); status != kExitDone) {
+            return status;
         }
     }
+    OnEveryCamera(runs, [&](CameraRun& run) { RunCommandOn(command, run); });
+
     int failed = 0;
     std::string failures;
     for (const CameraRun& run : runs) {

@@ -17,7 +17,9 @@ const char* const kHelpBody =
     "  --port PATH     the serial device at PATH, for example /dev/ttyUSB0, or a serial\n"
     "                  line on the network: socket://HOST:PORT (raw TCP) or\n"
     "                  rfc2217://HOST:PORT (Telnet COM Port Control, sets the speed)\n"
-    "  --com N         COM port 1-10: the device named by $VRQ_COM<N>, else /dev/ttyS<N-1>\n"
+    "  --com N         COM port 1-10: the device named by $VRQ_COM<N>, else by the\n"
+    "                  profile's [Ports] entry COM<N> (as the desktop application maps\n"
+    "                  it), else /dev/ttyS<N-1>; 'vrqctl ports' shows the mapping\n"
     "  --baud B        line speed of --port or --com: 9600, 19200 or 38400 (default 9600)\n"
     "  --library PATH  the first port of a Camera Link serial library\n"
     "  --simulate      a simulated camera inside vrqctl itself\n"
@@ -28,12 +30,13 @@ const char* const kHelpBody =
     "the exit status is 0 only when every camera succeeded. save DIR/ saves one file\n"
     "per camera into DIR, named after the device; --json prints one object a camera.\n"
     "Other options:\n"
-    "  --model N       camera model (default 0):\n"
+    "  --model N|auto  camera model; auto (the default) reads the model name from the\n"
+    "                  camera first and uses the model it names:\n"
     "%s"
     "  --verbose       show progress on standard error\n"
-    "  --json          print the output of read-all, get, identity and show as one\n"
-    "                  JSON document; parameters carry index, name and value, and\n"
-    "                  the panel's text with its unit where it shows one (\"text\")\n"
+    "  --json          print the output of read-all, get, identity, show and ports\n"
+    "                  as one JSON document; parameters carry index, name and value,\n"
+    "                  and the panel's text with its unit where it shows one (\"text\")\n"
     "  --trace         write every byte sent and received to standard error: time,\n"
     "                  TX or RX, hex, and the bytes as text with ENQ, ACK, NAK, STX, ETX\n"
     "  --help          show this text\n"
@@ -49,7 +52,8 @@ const char* const kHelpBody =
     "  set P V            write the decimal value V to parameter P; V must lie in the\n"
     "                     parameter's range\n"
     "  write-all          write every parameter of a full write, with the model's defaults\n"
-    "  identity           read and print vendor, model, serial number and version\n"
+    "  identity           read and print vendor, model, serial number and version, and\n"
+    "                     the index of the model the name matches (-1: none)\n"
     "  save FILE          read every parameter, then save them as a settings file\n"
     "  load FILE          store a settings file's 129 values and write them all to the\n"
     "                     camera; a damaged file, or one with a value outside its\n"
@@ -58,6 +62,9 @@ const char* const kHelpBody =
     "                     a value outside its range marked; opens no camera\n"
     "  raw TEXT           send TEXT (1-22 printable characters) as one message\n"
     "  raw --read TEXT    send TEXT and print the six characters of the camera's reply\n"
+    "  ports              print COM 1 to 10 with the device each maps to and where the\n"
+    "                     mapping comes from (environment, profile, default), then the\n"
+    "                     serial devices present; opens no camera\n"
     "\n"
     "P is a parameter index 0-128, or the parameter's name as read-all prints it, in\n"
     "any letter case (quote a name with blanks: \"shutter speed\"). A name that several\n"
@@ -143,11 +150,13 @@ std::string ValueProblem(const std::string& option, const std::string& value, Op
         if (options.baud != 9600 && options.baud != 19200 && options.baud != 38400) {
             return "--baud must be 9600, 19200 or 38400, not '" + value + "'";
         }
+    } else if (value == "auto") {
+        options.model.reset();
     } else {
         const auto model = ParseDecimal(value, 0, kModelCount - 1);
         if (!model) {
             return "--model must be 0 to " + std::to_string(kModelCount - 1) + ", not '" + value +
-                   "'";
+                   "'; give a model number or auto";
         }
         options.model = *model;
     }
@@ -270,7 +279,22 @@ std::string HelpText() {
     return std::string(kUsageLine) + "\n\n" + body;
 }
 
+namespace {
+bool usageErrorsQuiet = false;
+}
+
+QuietUsageErrors::QuietUsageErrors() : m_wasQuiet(usageErrorsQuiet) {
+    usageErrorsQuiet = true;
+}
+
+QuietUsageErrors::~QuietUsageErrors() {
+    usageErrorsQuiet = m_wasQuiet;
+}
+
 int UsageError(const std::string& message, const char* synopsis) {
+    if (usageErrorsQuiet) {
+        return kExitBadCommand;
+    }
     if (synopsis) {
         std::fprintf(stderr, "vrqctl: %s\nusage: vrqctl [OPTIONS] %s\n", message.c_str(), synopsis);
     } else {

@@ -24,7 +24,7 @@ struct DeviceChoice {
 };
 
 struct Options {
-    int model = 0;
+    std::optional<int> model;        // nothing: auto, the model the camera reports
     std::optional<std::string> port; // a device path
     std::optional<int> com;          // COM 1 to 10
     std::optional<int> baud;
@@ -42,6 +42,8 @@ struct Options {
     std::vector<std::string> command; // the command word and its arguments
 
     int Baud() const { return baud.value_or(9600); }
+    // The connection is a COM number (--com, or nothing chosen: COM 1).
+    bool UsesComNumber() const { return !port && !library && !simulate; }
     bool SeveralCameras() const { return devices.size() > 1; }
 
     // These options with `device` as the only line.
@@ -60,3 +62,16 @@ std::string HelpText();
 // Prints "vrqctl: message" and a usage line (the command's own when
 // `synopsis` is given, e.g. "get PARAMETER"); returns kExitBadCommand.
 int UsageError(const std::string& message, const char* synopsis = nullptr);
+
+// While one lives, UsageError prints nothing (it still returns kExitBadCommand):
+// for trying a command line against several models' tables.
+class QuietUsageErrors {
+public:
+    QuietUsageErrors();
+    ~QuietUsageErrors();
+    QuietUsageErrors(const QuietUsageErrors&) = delete;
+    QuietUsageErrors& operator=(const QuietUsageErrors&) = delete;
+
+private:
+    bool m_wasQuiet;
+};

@@ -5,18 +5,23 @@
 // standard error), 2 the command line is wrong.
 #include "camera_model.h"
 #include "camera_unit.h"
+#include "com_port_profile.h"
 #include "commands.h"
 #include "connection.h"
 #include "many_cameras.h"
+#include "model_detection.h"
 #include "options.h"
+#include "profile_store.h"
 #include "stderr_notifier.h"
 #include "tracing_channel.h"
+#include "user_profile_path.h"
 #include "version_info.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +34,83 @@ int CheckedOutput(int status) {
         return kExitFailed;
     }
     return status;
+}
+
+// The model whose table a command is checked against before the camera has
+// told its own (and the one that commands without a camera use).
+constexpr int kModelBeforeDetection = 0;
+
+void BuildTableFor(int model) {
+    CameraModel = model;
+    theCamera.BuildTable();
+    for (int index = 0; index < kParamCount; ++index) {
+        theCamera.ResetValue(index);
+    }
+}
+
+// The camera's own model name, for a message: odd bytes shown as "?".
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        if (c < 0x20 || c > 0x7E) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+int DetectModel(const Options& options, int& model) {
+    std::string name;
+    if (ReadModelName(theCamera, name) < 0) {
+        theCamera.ShowLastError();
+        return kExitFailed;
+    }
+    model = MatchModelName(name);
+    if (model < 0) {
+        std::fprintf(stderr,
+                     "vrqctl: the camera reports the model name '%s', which is no model known "
+                     "here; give the model with --model N (see vrqctl --help)\n",
+                     Printable(name).c_str());
+        return kExitFailed;
+    }
+    if (options.verbose) {
+        std::fprintf(stderr, "vrqctl: the camera reports %s: model %d\n", name.c_str(), model);
+    }
+    return kExitDone;
+}
+
+// COM numbers resolve through the user's profile as they do in the desktop
+// application, for as long as this object lives.
+class ComPortProfile {
+public:
+    ComPortProfile() : m_profile(UserProfilePath()) { InstallComPortProfile(&m_profile); }
+    ~ComPortProfile() { InstallComPortProfile(nullptr); }
+    ComPortProfile(const ComPortProfile&) = delete;
+    ComPortProfile& operator=(const ComPortProfile&) = delete;
+
+private:
+    ProfileStore m_profile;
+};
+
+// The model whose table the command line is checked against before the
+// camera is open. With --model auto the camera's own model is known only
+// then, so a parameter of get or set is refused beforehand only when no
+// model's table takes it.
+int ModelToCheckFirst(const Options& options) {
+    if (options.model) {
+        return *options.model;
+    }
+    const std::string& verb = options.command.front();
+    if (verb == "get" || verb == "set") {
+        QuietUsageErrors quiet;
+        for (int model = 0; model < kModelCount; ++model) {
+            BuildTableFor(model);
+            Command command;
+            if (PrepareCommand(options.command, options.json, command) == kExitDone) {
+                return model;
+            }
+        }
+    }
+    return kModelBeforeDetection;
 }
 
 // `save DIR/` (or the name of a folder) saves into that folder, into a file
@@ -46,18 +128,17 @@ std::string OnlyDeviceName(const Options& options) {
 }
 
 int Run(const Options& options) {
-    CameraModel = options.model;
-    theCamera.BuildTable();
-    for (int index = 0; index < kParamCount; ++index) {
-        theCamera.ResetValue(index);
-    }
+    BuildTableFor(ModelToCheckFirst(options));
     Command command;
     if (const int status = PrepareCommand(options.command, options.json, command);
         status != kExitDone) {
         return status;
     }
-    // The trace's lines and a bar redrawn in place cannot share one terminal.
-    command.progress = !options.trace && ::isatty(STDERR_FILENO) == 1;
+    std::unique_ptr<ComPortProfile> profile;
+    if (command.verb == Command::Verb::Ports ||
+        (command.NeedsCamera() && options.UsesComNumber())) {
+        profile = std::make_unique<ComPortProfile>();
+    }
     if (!command.NeedsCamera()) {
         return RunCommand(command);
     }
@@ -73,7 +154,15 @@ int Run(const Options& options) {
         if (command.verb == Command::Verb::Save && !NamesAFolder(command.path)) {
             return UsageError("with several cameras, save takes a folder: save DIR/", "save DIR/");
         }
-        return RunOnEveryCamera(options, command);
+        // With the model read from the cameras, the command is checked again
+        // against the table of the model they report.
+        return RunOnEveryCamera(options, command, [&options](int model, Command& again) {
+            const std::string path = again.path;
+            BuildTableFor(model);
+            const int status = PrepareCommand(options.command, options.json, again);
+            again.path = path;
+            return status;
+        });
     }
     TracingChannel tracing(STDERR_FILENO);
     if (options.trace) {
@@ -81,7 +170,20 @@ int Run(const Options& options) {
     }
     Connection connection;
     int status = connection.Open(options);
+    // A raw message is the caller's own; no model plays a part in it.
+    if (status == kExitDone && !options.model && command.verb != Command::Verb::Raw) {
+        int model = kModelBeforeDetection;
+        status = DetectModel(options, model);
+        if (status == kExitDone) {
+            // Ranges and names differ between models: the command is checked
+            // again against the camera's own.
+            BuildTableFor(model);
+            status = PrepareCommand(options.command, options.json, command);
+        }
+    }
     if (status == kExitDone) {
+        // The trace's lines and a bar redrawn in place cannot share one terminal.
+        command.progress = !options.trace && ::isatty(STDERR_FILENO) == 1;
         status = RunCommand(command);
     }
     theCamera.TraceChannel(nullptr);

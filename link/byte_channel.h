@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cancel_signal.h"
+
 #include <cstdint>
 
 inline constexpr int kPurgeTxClear = 0x0004;
@@ -19,4 +21,17 @@ public:
 
     // Discards pending input (kPurgeRxClear) and/or output (kPurgeTxClear).
     virtual int Purge(int flags) = 0;
+
+    // A channel that can end its waits early watches `cancel` (not owned;
+    // nullptr: none) and fails a wait it ended with the time-out code.
+    void WatchCancel(const CancelSignal* cancel) { m_cancel = cancel; }
+
+protected:
+    // The descriptor a wait adds to its poll(): -1, which poll() skips, when
+    // nothing is watched.
+    int CancelFd() const { return m_cancel ? m_cancel->Fd() : -1; }
+    bool CancelRaised() const { return m_cancel && m_cancel->Raised(); }
+
+private:
+    const CancelSignal* m_cancel = nullptr;
 };

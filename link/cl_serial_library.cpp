@@ -244,12 +244,13 @@ int ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
             return count;
         }
         remaining = deadline - m_clock.NowMs();
-        if (remaining <= 0) {
+        if (remaining <= 0 || CancelRaised()) {
             return m_errors.SetError(ErrTimeout);
         }
         if (got == 0) {
             constexpr std::int64_t kRetryPauseMs = 2;
-            ::poll(nullptr, 0, static_cast<int>(std::min(remaining, kRetryPauseMs)));
+            pollfd cancel{CancelFd(), POLLIN, 0};
+            ::poll(&cancel, 1, static_cast<int>(std::min(remaining, kRetryPauseMs)));
             remaining = deadline - m_clock.NowMs();
         }
     }

@@ -11,18 +11,46 @@ std::function<std::string(const std::string&)>& ProfileLookup() {
 
 } // namespace
 
-std::string ComDevicePath(int port) {
-    const std::string name = "COM" + std::to_string(port);
-    if (const char* fromEnvironment = std::getenv(("VRQ_" + name).c_str());
+std::string ComEnvironmentVariable(int port) {
+    return "VRQ_" + ComProfileEntry(port);
+}
+
+std::string ComProfileEntry(int port) {
+    return "COM" + std::to_string(port);
+}
+
+std::string DefaultComDevicePath(int port) {
+    return "/dev/ttyS" + std::to_string(port - 1);
+}
+
+ComMapping ResolveComPort(int port) {
+    if (const char* fromEnvironment = std::getenv(ComEnvironmentVariable(port).c_str());
         fromEnvironment && *fromEnvironment) {
-        return fromEnvironment;
+        return {fromEnvironment, ComMappingSource::Environment};
     }
     if (ProfileLookup()) {
-        if (std::string fromProfile = ProfileLookup()(name); !fromProfile.empty()) {
-            return fromProfile;
+        if (std::string fromProfile = ProfileLookup()(ComProfileEntry(port));
+            !fromProfile.empty()) {
+            return {std::move(fromProfile), ComMappingSource::Profile};
         }
     }
-    return "/dev/ttyS" + std::to_string(port - 1);
+    return {DefaultComDevicePath(port), ComMappingSource::Default};
+}
+
+std::string ComDevicePath(int port) {
+    return ResolveComPort(port).path;
+}
+
+const char* ComMappingSourceName(ComMappingSource source) {
+    switch (source) {
+    case ComMappingSource::Environment:
+        return "environment";
+    case ComMappingSource::Profile:
+        return "profile";
+    case ComMappingSource::Default:
+        break;
+    }
+    return "default";
 }
 
 void SetComPortProfileLookup(std::function<std::string(const std::string& entry)> lookup) {

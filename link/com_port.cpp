@@ -333,11 +333,14 @@ int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
         if (remaining <= 0) {
             break;
         }
-        pollfd wait{m_fd, POLLOUT, 0};
-        if (::poll(&wait, 1, static_cast<int>(remaining)) > 0 &&
-            (wait.revents & (POLLHUP | POLLERR))) {
+        pollfd waits[2] = {{m_fd, POLLOUT, 0}, {CancelFd(), POLLIN, 0}};
+        if (::poll(waits, 2, static_cast<int>(remaining)) > 0 &&
+            (waits[0].revents & (POLLHUP | POLLERR))) {
             HangUp();
             return 0;
+        }
+        if (waits[1].revents & POLLIN) {
+            break;
         }
     }
     if (written < count) {
@@ -385,9 +388,10 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         // has passed, the wait only looks whether anything is there.
         const std::int64_t remaining = std::max<std::int64_t>(deadline - MonotonicMs(), 0);
         WakeForBytes(count - received);
-        pollfd wait{m_fd, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, static_cast<int>(remaining));
-        if (ready == 0) {
+        pollfd waits[2] = {{m_fd, POLLIN, 0}, {CancelFd(), POLLIN, 0}};
+        const pollfd& wait = waits[0];
+        const int ready = ::poll(waits, 2, static_cast<int>(remaining));
+        if (ready == 0 || (waits[1].revents & POLLIN)) {
             break;
         }
         if (ready > 0 && !(wait.revents & POLLIN) &&

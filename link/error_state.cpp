@@ -26,5 +26,11 @@ std::string CErrorState::ErrorMessage() const {
 }
 
 void CErrorState::ShowLastError() const {
+    if (m_strDetail.empty() && m_nLastError == ErrTimeout) {
+        if (const std::string place = FailurePlace(); !place.empty()) {
+            CurrentNotifier().ShowError(ErrorMessage(), "No answer on " + place);
+            return;
+        }
+    }
     CurrentNotifier().ShowError(ErrorMessage(), m_strDetail);
 }

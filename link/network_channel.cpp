@@ -228,18 +228,22 @@ int NetworkChannel::ConnectTo(const addrinfo& address, std::int64_t deadlineMs,
     return -1;
 }
 
-// The one place that waits on the connection. The descriptors watched form a
-// list so that another wake-up source can join it.
+// The one place that waits on the connection. A raised stop ends the wait
+// as its deadline would.
 NetworkChannel::Wait NetworkChannel::WaitFor(short events, std::int64_t deadlineMs,
                                              std::string& reason) {
     for (;;) {
+        if (CancelRaised()) {
+            reason = "stopped";
+            return Wait::TimedOut;
+        }
         const std::int64_t remaining = std::max<std::int64_t>(deadlineMs - NowMs(), 0);
-        pollfd watched[] = {{m_fd, events, 0}};
+        pollfd watched[] = {{m_fd, events, 0}, {CancelFd(), POLLIN, 0}};
         const int ready = ::poll(watched, std::size(watched), static_cast<int>(remaining));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
-        if (ready == 0) {
+        if (ready == 0 || (watched[1].revents & POLLIN)) {
             return Wait::TimedOut;
         }
         if (ready < 0) {

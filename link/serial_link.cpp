@@ -1,5 +1,7 @@
 #include "serial_link.h"
 
+#include "blocking_call_runner.h"
+#include "cancel_signal.h"
 #include "cl_serial_library.h"
 #include "com_device_path.h"
 #include "com_port.h"
@@ -50,6 +52,7 @@ int CSerialLink::OpenNetworkLine(const std::string& url, int baud) {
     if (!m_network) {
         return SetError(ErrPortOpen, problem);
     }
+    m_network->WatchCancel(m_cancel);
     return m_network->Open(baud) < 0 ? SetError(ErrSoftware) : 0;
 }
 
@@ -76,6 +79,19 @@ std::string CSerialLink::PortDevicePath() const {
     return m_network ? m_network->Url() : m_comPort->DevicePath();
 }
 
+// A serial device, by the path it was opened on (and its COM number where
+// the link opened it by one); a library or another channel keeps its place to
+// itself.
+std::string CSerialLink::FailurePlace() const {
+    if (const auto* device = dynamic_cast<const ComPort*>(m_attachedChannel)) {
+        return device->DevicePath();
+    }
+    if (m_attachedChannel || m_library->HasSerialReference() || !m_comPort->IsOpen()) {
+        return {};
+    }
+    return m_comPort->DevicePath() + " (COM" + std::to_string(m_nPortNumber) + ")";
+}
+
 ByteChannel& CSerialLink::ActiveChannel() {
     if (m_attachedChannel) {
         return *m_attachedChannel;
@@ -98,14 +114,36 @@ ByteChannel& CSerialLink::TracedChannel() {
     return *m_tracing;
 }
 
+void CSerialLink::SetCancelSignal(CancelSignal* cancel) {
+    m_cancel = cancel;
+    m_comPort->WatchCancel(cancel);
+    m_library->WatchCancel(cancel);
+    if (m_network) {
+        m_network->WatchCancel(cancel);
+    }
+}
+
+// A stopped operation sends nothing more: the check comes before every
+// transfer, so the steps of an exchange that follow a stopped wait fail too.
+int CSerialLink::Transfer(const std::function<int()>& call) {
+    if (m_cancel && m_cancel->Raised()) {
+        return SetError(ErrTimeout);
+    }
+    if (!m_runner) {
+        return call();
+    }
+    const std::optional<int> result = m_runner->Run(call);
+    return result ? *result : SetError(ErrTimeout);
+}
+
 int CSerialLink::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
-    return TracedChannel().Write(bytes, count, timeoutMs);
+    return Transfer([&] { return TracedChannel().Write(bytes, count, timeoutMs); });
 }
 
 int CSerialLink::Read(std::uint8_t* buffer, int count, int timeoutMs) {
-    return TracedChannel().Read(buffer, count, timeoutMs);
+    return Transfer([&] { return TracedChannel().Read(buffer, count, timeoutMs); });
 }
 
 int CSerialLink::Purge(int flags) {
-    return TracedChannel().Purge(flags);
+    return Transfer([&] { return TracedChannel().Purge(flags); });
 }

@@ -4,9 +4,12 @@
 #include "error_state.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+class BlockingCallRunner;
+class CancelSignal;
 class ComPort;
 class ClSerialLibrary;
 class MonotonicClock;
@@ -66,6 +69,13 @@ public:
     // The clock that bounds the wait for a reply; the system clock by default.
     void SetClock(MonotonicClock* clock);
 
+    // Stop: once `cancel` (not owned; nullptr: none) is raised, the wait under
+    // way ends and every further transfer fails with the time-out code
+    // without touching the line, until it is cleared.
+    void SetCancelSignal(CancelSignal* cancel);
+    // Runs every transfer through `runner` (not owned; nullptr: in place).
+    void SetCallRunner(BlockingCallRunner* runner) { m_runner = runner; }
+
     // --- framing ---------------------------------------------------------
     int Send(const char* message);
     int SendReceive(const char* message, char* reply);
@@ -83,10 +93,14 @@ public:
     int ReadRegister(int memory, int fixedByte, int command, int address, int minimum, int maximum,
                      int& value);
 
+protected:
+    std::string FailurePlace() const override;
+
 private:
     ByteChannel& ActiveChannel();
     int OpenNetworkLine(const std::string& url, int baud);
     ByteChannel& TracedChannel();
+    int Transfer(const std::function<int()>& call);
     int AwaitReply(std::uint8_t* reply);
     int SettleTimeMs() const;
     void SettleLine();
@@ -100,4 +114,6 @@ private:
     TracingChannel* m_tracing = nullptr;
     MonotonicClock* m_clock;
     bool m_settleBeforeSend = false; // an exchange failed; the camera may still be sending
+    CancelSignal* m_cancel = nullptr;
+    BlockingCallRunner* m_runner = nullptr;
 };

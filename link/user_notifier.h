@@ -21,6 +21,14 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
 
     virtual bool HasMainWindow() const = 0;
+
+    // `done` of the `total` exchanges of a long operation are complete.
+    virtual void SetProgress(int /*done*/, int /*total*/) {}
+
+    // Whether the rows of a whole-camera read or write each show their
+    // progress text too (a window that shows its work as it goes); by
+    // default they show none.
+    virtual bool ShowsRowProgress() const { return false; }
 };
 
 // The calling thread's own notifier where it has one, else the one installed

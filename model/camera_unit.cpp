@@ -48,11 +48,11 @@ int CCameraUnit::ReadParameter(int index) {
 }
 
 int CCameraUnit::WriteAllParameters() {
-    return ShownOnFailure(DoWriteAll());
+    return ShownOnFailure(WriteAllRows(CurrentNotifier().ShowsRowProgress()));
 }
 
 int CCameraUnit::ReadAllParameters() {
-    return ShownOnFailure(DoReadAll());
+    return ShownOnFailure(ReadAllRows(CurrentNotifier().ShowsRowProgress()));
 }
 
 int CCameraUnit::DoWriteParameter(int index, int value) {
@@ -78,20 +78,57 @@ int CCameraUnit::DoReadParameter(int index) {
 }
 
 int CCameraUnit::DoWriteAll() {
+    return WriteAllRows(false);
+}
+
+int CCameraUnit::DoReadAll() {
+    return ReadAllRows(false);
+}
+
+// The long operations report how far they are; where the notifier asks for
+// it, each row's transfer puts its progress text into the status bar as a
+// single one does.
+int CCameraUnit::WriteAllRows(bool showTexts) {
+    const int total = CountRows(kParamWriteAll);
+    int done = 0;
     for (int index = 0; index < kParamCount; ++index) {
-        if ((Entry(index).flags & kParamWriteAll) &&
-            DoWriteParameter(index, GetValue(index, false)) < 0) {
+        if (!(Entry(index).flags & kParamWriteAll)) {
+            continue;
+        }
+        if (showTexts) {
+            ShowProgress(index, StringId::kSending);
+        }
+        if (DoWriteParameter(index, GetValue(index, false)) < 0) {
             return SetError(ErrSoftware);
         }
+        CurrentNotifier().SetProgress(++done, total);
     }
     return 0;
 }
 
-int CCameraUnit::DoReadAll() {
+int CCameraUnit::ReadAllRows(bool showTexts) {
+    const int total = CountRows(kParamReadable);
+    int done = 0;
     for (int index = 0; index < kParamCount; ++index) {
+        if (showTexts && (Entry(index).flags & kParamReadable)) {
+            ShowProgress(index, StringId::kUploading);
+        }
         if (DoReadParameter(index) < 0) {
             return SetError(ErrSoftware);
         }
+        if (Entry(index).flags & kParamReadable) {
+            CurrentNotifier().SetProgress(++done, total);
+        }
     }
     return 1;
+}
+
+int CCameraUnit::CountRows(unsigned flag) const {
+    int count = 0;
+    for (int index = 0; index < kParamCount; ++index) {
+        if (Entry(index).flags & flag) {
+            ++count;
+        }
+    }
+    return count;
 }

@@ -34,6 +34,10 @@ public:
 
 private:
     int ShownOnFailure(int result) const;
+    int WriteAllRows(bool showTexts);
+    int ReadAllRows(bool showTexts);
+    // The rows whose flags include `flag`.
+    int CountRows(unsigned flag) const;
 };
 
 extern CCameraUnit theCamera;

@@ -1,5 +1,6 @@
 #include "command_menu_dlg.h"
 
+#include "camera_activity.h"
 #include "camera_unit.h"
 #include "prompts.h"
 #include "register_rows.h"
@@ -149,12 +150,14 @@ void CCommandMenuDlg::OnRowRead(int row) {
 }
 
 void CCommandMenuDlg::OnAllDataWrite() {
+    const CameraActivity::StoppableSteps stoppable;
     SerialServiceLink link{theCamera};
     RegisterRowBoxes boxes{Form()};
     WriteAllRows(link, boxes, SelectedMode(), SelectedArea());
 }
 
 void CCommandMenuDlg::OnAllDataRead() {
+    const CameraActivity::StoppableSteps stoppable;
     SerialServiceLink link{theCamera};
     RegisterRowBoxes boxes{Form()};
     ReadAllRows(link, boxes, SelectedMode(), SelectedArea());

@@ -2,6 +2,7 @@
 
 #include "register_payload.h"
 #include "service_link.h"
+#include "user_notifier.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ std::vector<RowOutcome> AllRows(RowOperation operation, ServiceLink& link, Regis
         if (outcomes.back() == RowOutcome::InputRejected) {
             break;
         }
+        CurrentNotifier().SetProgress(row + 1, kRowsPerPage);
     }
     return outcomes;
 }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class CameraActivity;
 class FrameWindow;
 
 // What the core shows a person, in the GUI: errors as the stop box through
@@ -15,12 +16,20 @@ class GuiNotifier final : public UserNotifier {
 public:
     // The main window, once it exists (not owned; nullptr: none).
     void SetFrame(FrameWindow* frame);
+    // The camera activity whose progress it shows and whose stopped
+    // operation shows nothing more (not owned; nullptr: none).
+    void SetActivity(CameraActivity* activity) { m_activity = activity; }
 
     void ShowError(const std::string& text, const std::string& detail) override;
     void ShowBoardMessage(const std::string& text, const std::string& caption) override;
     void SetStatusText(const std::string& text) override;
     bool HasMainWindow() const override;
+    void SetProgress(int done, int total) override;
+    bool ShowsRowProgress() const override { return true; }
 
 private:
+    bool Stopped() const;
+
     QPointer<FrameWindow> m_frame;
+    CameraActivity* m_activity = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "notify_scroll_bar.h"
 
+#include "camera_activity.h"
+#include "control_hold.h"
 #include "form_events.h"
 
 #include <QKeyEvent>
@@ -48,7 +50,7 @@ void NotifyScrollBar::SetPos(int position) {
 }
 
 void NotifyScrollBar::Send(int code, int position) {
-    if (m_notify) {
+    if (m_notify && !CameraWaiting()) {
         m_notify(code, position);
     }
 }
@@ -83,6 +85,9 @@ void NotifyScrollBar::OnAction(int action) {
 }
 
 void NotifyScrollBar::OnThumbReleased() {
+    if (m_setting) {
+        return;
+    }
     Send(ScrollCode::kThumbPosition, sliderPosition());
     Send(ScrollCode::kEndScroll, m_position);
     // Qt moves the value to the released thumb next unless it is already
@@ -91,6 +96,7 @@ void NotifyScrollBar::OnThumbReleased() {
 
 void NotifyScrollBar::mousePressEvent(QMouseEvent* event) {
     m_mouseDown = true;
+    ControlHold::Begin(this, [this] { EndMouseHold(); });
     QScrollBar::mousePressEvent(event);
 }
 
@@ -101,6 +107,22 @@ void NotifyScrollBar::mouseReleaseEvent(QMouseEvent* event) {
         Send(ScrollCode::kEndScroll, m_position);
     }
     m_mouseDown = false;
+    ControlHold::Finish(this);
+}
+
+// A box took the input while the mouse held the bar: the press, its repeat
+// and a drag end here as a release would end them, but nothing is reported
+// (the handler has already had its one attempt), and the thumb goes back to
+// the position last set.
+void NotifyScrollBar::EndMouseHold() {
+    m_mouseDown = false;
+    m_setting = true;
+    setSliderPosition(m_position);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QScrollBar::mouseReleaseEvent(&release);
+    m_setting = false;
+    SetPos(m_position);
 }
 
 // The keys of a Windows scroll-bar control, whatever the orientation: Qt's
@@ -178,4 +200,12 @@ void NotifyScrollBar::paintEvent(QPaintEvent* event) {
     focus.rect = rect().adjusted(1, 1, -1, -1);
     focus.backgroundColor = palette().color(QPalette::Window);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+}
+
+// While a camera transfer waits the event loop runs on, and with it the
+// bar's repeat timer: a report then would start an operation inside the one
+// under way, so none is made.
+bool NotifyScrollBar::CameraWaiting() {
+    const CameraActivity* activity = CameraActivity::Installed();
+    return activity && activity->Waiting();
 }

@@ -37,6 +37,8 @@ protected:
 private:
     void OnAction(int action);
     void OnThumbReleased();
+    void EndMouseHold();
+    static bool CameraWaiting();
     void Send(int code, int position);
     static int KeyCode(int key);
     void SendForKey(const QKeyEvent& event, int code);

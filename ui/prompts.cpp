@@ -35,5 +35,5 @@ MessageResult AppMessageBox(const std::string& text, MessageButtons buttons, Mes
 }
 
 MessageResult EscapeAnswer(MessageButtons buttons) {
-    return buttons == MessageButtons::Ok ? MessageResult::Ok : MessageResult::Cancel;
+    return buttons == MessageButtons::YesNoCancel ? MessageResult::Cancel : MessageResult::Ok;
 }

@@ -10,9 +10,10 @@
 // and the application uses QtPrompts.
 
 enum class MessageIcon { None, Stop, Exclamation, Information };
-enum class MessageButtons { Ok, YesNoCancel };
+// OkStop: OK goes on, Stop (MessageResult::Abort) ends the work under way.
+enum class MessageButtons { Ok, YesNoCancel, OkStop };
 // The button pressed, in Windows' numbering.
-enum class MessageResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+enum class MessageResult { Ok = 1, Cancel = 2, Abort = 3, Yes = 6, No = 7 };
 
 struct MessageBoxRequest {
     std::string text;    // line breaks as "\n"

@@ -1,11 +1,13 @@
 #include "qt_prompts.h"
 
+#include "control_hold.h"
 #include "string_ids.h"
 #include "string_table.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -41,6 +43,27 @@ QString NameFilter(const FileFilter& filter) {
     return name + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
 
+// A prompt waits for an answer: it shows the ordinary arrow, also while an
+// operation under way has set the busy cursor.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() : m_busy(QApplication::overrideCursor() != nullptr) {
+        if (m_busy) {
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+    }
+    ~ArrowWhileAsking() {
+        if (m_busy) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    bool m_busy;
+};
+
 } // namespace
 
 QWidget* QtPrompts::Owner(bool ownerless) const {
@@ -57,6 +80,7 @@ QWidget* QtPrompts::Owner(bool ownerless) const {
 }
 
 MessageResult QtPrompts::ShowMessage(const MessageBoxRequest& request) {
+    ControlHold::EndAny();
     const std::string caption =
         request.caption.empty() ? LoadString(StringId::kAppTitle) : request.caption;
     QMessageBox box(ToQt(request.icon), ToQt(caption), ToQt(request.text), QMessageBox::NoButton,
@@ -73,7 +97,16 @@ MessageResult QtPrompts::ShowMessage(const MessageBoxRequest& request) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
     }
-    switch (box.exec()) {
+    const QAbstractButton* stop =
+        request.buttons == MessageButtons::OkStop
+            ? box.addButton(QStringLiteral("Stop"), QMessageBox::RejectRole)
+            : nullptr;
+    const ArrowWhileAsking arrow;
+    const int answer = box.exec();
+    if (stop && box.clickedButton() == stop) {
+        return MessageResult::Abort;
+    }
+    switch (answer) {
     case QMessageBox::Yes:
         return MessageResult::Yes;
     case QMessageBox::No:
@@ -86,6 +119,7 @@ MessageResult QtPrompts::ShowMessage(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> QtPrompts::PromptFile(const FilePromptRequest& request) {
+    ControlHold::EndAny();
     QFileDialog dialog(Owner(request.ownerless), ToQt(request.title));
     QStringList filters;
     for (const auto& filter : request.filters) {
@@ -114,6 +148,7 @@ std::optional<std::string> QtPrompts::PromptFile(const FilePromptRequest& reques
     if (!request.initialPath.empty()) {
         dialog.selectFile(ToQt(request.initialPath));
     }
+    const ArrowWhileAsking arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "scripted_prompts.h"
 
+#include "control_hold.h"
 #include "string_ids.h"
 #include "string_table.h"
 
@@ -10,11 +11,15 @@ ScriptedPrompts::~ScriptedPrompts() {
 }
 
 MessageResult ScriptedPrompts::ShowMessage(const MessageBoxRequest& request) {
+    ControlHold::EndAny();
     MessageBoxRequest shown = request;
     if (shown.caption.empty()) {
         shown.caption = LoadString(StringId::kAppTitle);
     }
     messages.push_back(std::move(shown));
+    if (whileShown) {
+        whileShown(messages.back());
+    }
     if (messageAnswers.empty()) {
         return EscapeAnswer(request.buttons);
     }
@@ -24,6 +29,7 @@ MessageResult ScriptedPrompts::ShowMessage(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> ScriptedPrompts::PromptFile(const FilePromptRequest& request) {
+    ControlHold::EndAny();
     filePrompts.push_back(request);
     if (fileAnswers.empty()) {
         return std::nullopt;

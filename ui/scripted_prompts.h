@@ -3,6 +3,7 @@
 #include "prompts.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
 
     // The texts of the boxes shown so far, in order.
     std::vector<std::string> Texts() const;
+
+    // Runs while a box is open, before it is answered (what happens
+    // meanwhile in the world outside the program).
+    std::function<void(const MessageBoxRequest&)> whileShown;
 
     std::deque<MessageResult> messageAnswers;
     std::deque<std::optional<std::string>> fileAnswers;

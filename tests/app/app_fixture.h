@@ -78,12 +78,18 @@ inline std::vector<std::string> Concat(std::vector<std::string> a,
 
 class AppTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    // The simulator's library plays the model that the dialog chooses
+    // unless a test clicks another camera type.
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        setenv("CLSERSIM_MODEL", std::to_string(kDefaultModel).c_str(), 1);
+    }
 
     void TearDown() override {
         theApp.ExitInstance();
         unsetenv("VRQ_COM1");
         unsetenv("CLSERSIM_LOG");
+        unsetenv("CLSERSIM_MODEL");
     }
 
     // A simulated camera of `model` on COM 1.

@@ -1,12 +1,23 @@
 // The communication selection dialog on its own, with real widgets.
+#include "camera_identity.h"
 #include "camera_model.h"
+#include "com_port_profile.h"
 #include "comm_select_dlg.h"
+#include "gui_notifier.h"
+#include "profile_store.h"
 #include "prompts.h"
+#include "pty_camera.h"
 #include "scripted_prompts.h"
 #include "template_form.h"
+#include "user_notifier.h"
 #include "widget_driving.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -210,6 +221,208 @@ TEST_F(CommSelectTest, EachComButtonShowsTheDevicePathItMapsTo) {
         EXPECT_EQ(dialog.Form().Control(Dlg::kCom1 + 9)->toolTip(), "/dev/ttyS9");
     });
     unsetenv("VRQ_COM3");
+}
+
+// A machine's /dev with one USB adapter behind a by-id name, and the profile
+// the dialog keeps its port choices in.
+class ComMenuTest : public CommSelectTest {
+protected:
+    void SetUp() override {
+        CommSelectTest::SetUp();
+        namespace fs = std::filesystem;
+        fs::create_directories(m_root / "dev/serial/by-id");
+        std::ofstream(m_root / "dev/ttyUSB0").put('\n');
+        fs::create_symlink("../../ttyUSB0", m_root / kById);
+        dialog.SetDeviceRoot(m_root.string());
+        // As the application does: COM numbers resolve through the profile
+        // that the dialog stores into.
+        InstallComPortProfile(&m_profile);
+        dialog.SetProfile(&m_profile);
+    }
+    void TearDown() override {
+        InstallComPortProfile(nullptr);
+        std::filesystem::remove_all(m_root);
+    }
+
+    static constexpr const char* kById = "dev/serial/by-id/usb-FTDI_FT232R_A1B2C3-if00-port0";
+
+    std::string Stored(int port) const {
+        return ProfileStore(m_profile.Path()).GetString("Ports", "COM" + std::to_string(port), "");
+    }
+
+    std::filesystem::path m_root = [] {
+        char pattern[] = "/tmp/vrq-machine-XXXXXX";
+        return std::filesystem::path(::mkdtemp(pattern));
+    }();
+    ProfileStore m_profile{(m_root / "config/profile.ini").string()};
+};
+
+// Opens COM `port`'s menu the way `how` says, checks what it offers and
+// clicks the entry that starts with `choice`.
+void ChooseFromComMenu(Dlg& dialog, int port, const std::string& how, const std::string& choice,
+                       std::vector<std::string>& offered) {
+    QWidget* button = dialog.Form().Control(Dlg::kCom1 + port - 1);
+    ASSERT_NE(button, nullptr);
+    offered.clear();
+    bool answered = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu opened";
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            offered.push_back(action->text().toStdString() + (action->isChecked() ? " *" : ""));
+            if (action->text().toStdString().rfind(choice, 0) == 0) {
+                chosen = action;
+            }
+        }
+        answered = true;
+        ASSERT_NE(chosen, nullptr) << choice;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    });
+    if (how == "right click") {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, button->rect().center(),
+                                button->mapToGlobal(button->rect().center()));
+        QApplication::sendEvent(button, &event);
+    } else {
+        button->setFocus();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, button->rect().center(),
+                                button->mapToGlobal(button->rect().center()));
+        QApplication::sendEvent(button, &event);
+    }
+    EXPECT_TRUE(answered);
+}
+
+struct MenuStep {
+    std::string label;
+    int port;
+    std::string how;
+    std::string choice;
+    std::vector<std::string> offered; // "*" marks the checked entry
+    std::string stored;               // in the profile afterwards
+    std::string tooltip;
+};
+
+TEST_F(ComMenuTest, AChoiceFromAComButtonsMenuIsKeptInTheProfile) {
+    const std::string byId = std::string("/") + kById;
+    const std::string adapter = "usb-FTDI_FT232R_A1B2C3-if00-port0 - serial port";
+    const std::vector<MenuStep> steps = {
+        {"right click on COM 3 maps the adapter",
+         3,
+         "right click",
+         "usb-FTDI",
+         {adapter, "Default (/dev/ttyS2) *"},
+         byId,
+         byId},
+        {"the menu key on COM 3 shows the mapping and goes back to the default",
+         3,
+         "menu key",
+         "Default",
+         {adapter + " *", "Default (/dev/ttyS2)"},
+         "",
+         "/dev/ttyS2"},
+        {"COM 10 offers its own default",
+         10,
+         "right click",
+         "usb-FTDI",
+         {adapter, "Default (/dev/ttyS9) *"},
+         byId,
+         byId},
+    };
+    Run([&] {
+        for (const MenuStep& step : steps) {
+            SCOPED_TRACE(step.label);
+            std::vector<std::string> offered;
+            ChooseFromComMenu(dialog, step.port, step.how, step.choice, offered);
+            EXPECT_EQ(offered, step.offered);
+            EXPECT_EQ(Stored(step.port), step.stored);
+            EXPECT_EQ(dialog.Form().Control(Dlg::kCom1 + step.port - 1)->toolTip().toStdString(),
+                      step.tooltip);
+        }
+        EXPECT_TRUE(dialog.Form().IsChecked(Dlg::kCom1)) << "the menu does not select the port";
+    });
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ComMenuTest, AProfileThatCannotBeWrittenSaysSo) {
+    ProfileStore unwritable("/proc/vrq-no-such-folder/profile.ini");
+    dialog.SetProfile(&unwritable);
+    Run([&] {
+        std::vector<std::string> offered;
+        ChooseFromComMenu(dialog, 2, "right click", "usb-FTDI", offered);
+    });
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "The port setting cannot be kept in the profile.");
+    EXPECT_NE(prompts.messages[0].detail.find("/proc/vrq-no-such-folder"), std::string::npos);
+}
+
+class DetectTest : public CommSelectTest, public testing::WithParamInterface<int> {};
+
+TEST_P(DetectTest, SelectsTheCameraTypeOfTheModelTheCameraNames) {
+    const int model = GetParam();
+    PtyCamera camera(model);
+    setenv("VRQ_COM4", camera.SlavePath().c_str(), 1);
+    Run([&] {
+        ClickId(Dlg::kCom1 + 3);
+        ClickId(Dlg::kDetect);
+        EXPECT_TRUE(dialog.Form().IsChecked(Dlg::kCameraType0 + Dlg::CameraTypeOfModel(model)));
+        EXPECT_EQ(CameraModel, model);
+        ClickId(Dlg::kOpen);
+    });
+    unsetenv("VRQ_COM4");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(dialog.m_accepted);
+    EXPECT_EQ(dialog.m_portOrBoard, 3);
+    EXPECT_EQ(dialog.m_cameraType, Dlg::CameraTypeOfModel(model));
+    EXPECT_EQ(camera.ReceivedMessages(),
+              (std::vector<std::string>{"01FF9008000000", "01FF9009000000", "01FF900A000000",
+                                        "01FF900B000000", "01FF900C000000", "01FF900D000000",
+                                        "01FF900E000000", "01FF900F000000"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DetectTest, testing::Range(0, 7),
+                         [](const auto& info) { return "Model" + std::to_string(info.param); });
+
+TEST_F(CommSelectTest, DetectTellsAnUnknownModelNameAndKeepsTheChoice) {
+    PtyCamera camera(0);
+    CameraIdentity identity = camera.Identity();
+    identity.model = "VR-X999PLK";
+    ASSERT_TRUE(camera.SetIdentity(identity));
+    setenv("VRQ_COM2", camera.SlavePath().c_str(), 1);
+    Run([&] {
+        ClickId(Dlg::kCameraType0 + 2);
+        ClickId(Dlg::kCom1 + 1);
+        ClickId(Dlg::kDetect);
+        EXPECT_TRUE(dialog.Form().IsChecked(Dlg::kCameraType0 + 2));
+        EXPECT_EQ(CameraModel, Dlg::ModelOfCameraType(2));
+    });
+    unsetenv("VRQ_COM2");
+    ASSERT_EQ(prompts.Texts(),
+              std::vector<std::string>{"The camera reports the model name \"VR-X999PLK\", which is "
+                                       "not a known model.\nChoose the camera type yourself."});
+}
+
+TEST_F(CommSelectTest, DetectWithoutACameraShowsTheTimeOutOnThePortItTried) {
+    PtyCamera camera(0);
+    FaultSet silent;
+    silent.silent = true;
+    camera.SetFaults(silent);
+    setenv("VRQ_COM5", camera.SlavePath().c_str(), 1);
+    GuiNotifier notifier;
+    UserNotifier* previous = InstallNotifier(&notifier);
+    Run([&] {
+        ClickId(Dlg::kCom1 + 4);
+        ClickId(Dlg::kDetect);
+        EXPECT_TRUE(dialog.Form().IsChecked(Dlg::kCameraType0));
+    });
+    unsetenv("VRQ_COM5");
+    InstallNotifier(previous);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "ERROR - Communication time out detected.\nCheck the connection.");
+    EXPECT_EQ(prompts.messages[0].detail, "No answer on " + camera.SlavePath() + " (COM5)");
 }
 
 } // namespace

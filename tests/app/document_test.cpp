@@ -243,8 +243,8 @@ TEST_F(DocumentTest, ReadFromCameraReadsAllShowsTheValuesAndMarksTheDocument) {
     }
 }
 
-// A transfer shows its progress text at once, painted while the event loop
-// cannot run, and the idle time after it puts "Ready" back.
+// A transfer shows its progress text at once, painted before it ends, and
+// the idle time after it puts "Ready" back.
 TEST_F(DocumentTest, ProgressTextsArePaintedAtOnceAndReadyFollowsEveryTransfer) {
     struct PaintedTexts : QObject {
         bool eventFilter(QObject* watched, QEvent* event) override {
@@ -283,7 +283,10 @@ TEST_F(DocumentTest, ProgressTextsArePaintedAtOnceAndReadyFollowsEveryTransfer) 
         camera->ClearReceived();
         t.transfer();
         EXPECT_EQ(Received().size(), 1u);
-        EXPECT_EQ(painted.texts, std::vector<std::string>{t.progress});
+        // Painted before the transfer ended; the window may paint it again
+        // while the transfer waits, but never anything else.
+        ASSERT_FALSE(painted.texts.empty());
+        EXPECT_EQ(painted.texts, std::vector<std::string>(painted.texts.size(), t.progress));
         EXPECT_EQ(StatusText(), t.progress);
         RunUntilIdle();
         EXPECT_EQ(StatusText(), "Ready");

@@ -232,4 +232,19 @@ TEST_F(InterfaceTest, AFailedPasswordWriteIsFollowedByTheSerialNumberBox) {
     EXPECT_TRUE(Doc().CommandMenuDialog()->isVisible()) << "the dialog stays open";
 }
 
+TEST_F(InterfaceTest, SerialPortButtonsShowTheDevicesTheirComNumbersMapTo) {
+    ProfileStore(ProfilePath()).WriteString("Ports", "COM2", "/dev/serial/by-id/usb-camera");
+    StartOnCom1();
+    std::string com1, com2;
+    OnNextModal([&](QDialog& dialog) {
+        auto& form = static_cast<CSerialPortDlg&>(dialog).Form();
+        com1 = form.Control(CSerialPortDlg::kCom1)->toolTip().toStdString();
+        com2 = form.Control(CSerialPortDlg::kCom2)->toolTip().toStdString();
+        Click(form.Control(2));
+    });
+    ASSERT_TRUE(Frame().RouteCommand(32771));
+    EXPECT_EQ(com1, camera->SlavePath()) << "from the environment";
+    EXPECT_EQ(com2, "/dev/serial/by-id/usb-camera") << "from the profile";
+}
+
 } // namespace

@@ -48,7 +48,7 @@ TEST_F(DialogKeyboardTest, CommSelectTabVisitsPortsBaudButtonsAndCameraTypes) {
     Show(dialog);
     ASSERT_EQ(QApplication::focusWidget(), dialog.Form().Control(Comm::kCom1));
     EXPECT_EQ(Ids(dialog.Form(), keyboard_test::TabCycle()),
-              (std::vector<int>{Comm::kBaud9600, Comm::kOpen, Comm::kCancelButton,
+              (std::vector<int>{Comm::kBaud9600, Comm::kOpen, Comm::kCancelButton, Comm::kDetect,
                                 Comm::kCameraType0, Comm::kCom1}));
     // A board maker of one's own chosen: Tab enters the group there and goes on to the
     // library path and Browse.

@@ -262,4 +262,66 @@ TEST_F(AppTest, TheMainWindowOpensAtItsSizeAndTakesDroppedFiles) {
     EXPECT_EQ(Received(), traffic::WriteAll(theCamera, values));
 }
 
+// The camera names its own model; a different choice is pointed out once,
+// after the first read, and changes nothing else.
+struct MismatchCase {
+    std::string label;
+    int cameraModel;
+    int cameraType; // the button clicked in the dialog
+    std::vector<std::string> shown;
+};
+
+class ModelMismatchTest : public AppTest, public testing::WithParamInterface<MismatchCase> {};
+
+TEST_P(ModelMismatchTest, IsShownOnceAfterTheFirstRead) {
+    const MismatchCase& c = GetParam();
+    MakeCamera(c.cameraModel);
+    ASSERT_TRUE(
+        Start(Choose({CCommSelectDlg::kCameraType0 + c.cameraType, CCommSelectDlg::kCom1})));
+    EXPECT_EQ(prompts.Texts(), c.shown);
+    for (const MessageBoxRequest& message : prompts.messages) {
+        EXPECT_EQ(message.buttons, MessageButtons::Ok);
+    }
+    EXPECT_EQ(CameraModel, CCommSelectDlg::ModelOfCameraType(c.cameraType)) << "the choice stands";
+    EXPECT_EQ(Received(), traffic::ReadAll(theCamera)) << "nothing but the first read";
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, ModelMismatchTest,
+    testing::Values(
+        MismatchCase{"Q410CameraChosenAsQ440",
+                     0,
+                     0,
+                     {"The connected camera reports VR-Q410PLK/SLK, but VR-Q440PLK/SLK was chosen. "
+                      "Settings for another model can misconfigure the camera."}},
+        MismatchCase{"QM21CameraChosenAsQ21",
+                     6,
+                     5,
+                     {"The connected camera reports VR-QM21PLK/SLK, but VR-Q21PLK/SLK was chosen. "
+                      "Settings for another model can misconfigure the camera."}},
+        MismatchCase{"MatchingChoice", 3, 4, {}}),
+    [](const auto& info) { return info.param.label; });
+
+TEST_F(AppTest, AnUnknownModelNameGivesNoMismatchWarning) {
+    MakeCamera();
+    CameraIdentity identity = camera->Identity();
+    identity.model = "VR-X999PLK";
+    ASSERT_TRUE(camera->SetIdentity(identity));
+    ASSERT_TRUE(Start(ChooseCom(1)));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(AppTest, ASilentCameraOnAMappedPortNamesTheDeviceInTheErrorBox) {
+    MakeCamera();
+    FaultSet silent;
+    silent.silent = true;
+    camera->SetFaults(silent);
+    ASSERT_TRUE(Start(ChooseCom(1)));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "ERROR - Communication time out detected.\nCheck the connection.");
+    EXPECT_EQ(prompts.messages[0].detail, "No answer on " + camera->SlavePath() + " (COM1)");
+}
+
 } // namespace

@@ -90,8 +90,9 @@ TEST(VrqctlCamera, GetAndSetSendExactlyTheirRegisterMessages) {
     Camsim camsim(dir, {"--log", log});
     ASSERT_TRUE(camsim.Serving());
     LogFollower messages(log);
-    const std::vector<std::string> port = {"--port", camsim.Link()};
-    const std::vector<std::string> com3 = {"--com", "3", "--baud", "38400"};
+    // A named model: no model-name reads before the command's own message.
+    const std::vector<std::string> port = {"--model", "0", "--port", camsim.Link()};
+    const std::vector<std::string> com3 = {"--model", "0", "--com", "3", "--baud", "38400"};
     struct Step {
         std::vector<std::string> connection;
         std::vector<std::string> command;
@@ -158,7 +159,8 @@ TEST(VrqctlCamera, SaveShowAndLoadCarryTheCamerasSettings) {
     const std::string log = dir / "target.log";
     Camsim target(dir, {"--log", log});
     ASSERT_TRUE(target.Serving());
-    const clitest::Outcome load = RunVrqctl({"--port", target.Link(), "load", file});
+    const clitest::Outcome load =
+        RunVrqctl({"--model", "0", "--port", target.Link(), "load", file});
     ASSERT_EQ(load.status, 0) << load.err;
     EXPECT_EQ(load.out + load.err, "");
     // A full write: one write message for each of the 26 rows it carries, in
@@ -241,9 +243,9 @@ TEST(VrqctlCamera, ASilentCameraFailsWith1AndTheTimeOutMessage) {
     const clitest::Outcome run = RunVrqctl({"--port", camsim.Link(), "get", "gain"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(Lines(run.err),
-              (std::vector<std::string>{"vrqctl: ERROR - Communication time out detected.",
-                                        "Check the connection."}));
+    EXPECT_EQ(Lines(run.err), (std::vector<std::string>{
+                                  "vrqctl: ERROR - Communication time out detected.",
+                                  "Check the connection.", "  No answer on " + camsim.Link()}));
     // Four attempts at the handshake of a second each; much longer would
     // mean a wait that the protocol does not have.
     EXPECT_LT(clitest::NowMs() - start, 10000);

@@ -120,10 +120,13 @@ TEST(VrqctlJson, IdentityHoldsWhatThePlainIdentityShows) {
     Flat expected;
     for (const std::string& line : Lines(plain.out)) {
         const std::size_t blank = line.find(' ');
-        expected[line.substr(0, blank)] = Quoted(line.substr(line.find_first_not_of(' ', blank)));
+        const std::string key = line.substr(0, blank);
+        const std::string value = line.substr(line.find_first_not_of(' ', blank));
+        expected[key] = key == "index" ? value : Quoted(value);
     }
-    ASSERT_EQ(expected.size(), 4u) << plain.out;
+    ASSERT_EQ(expected.size(), 5u) << plain.out;
     EXPECT_EQ(expected.at("model"), "\"VR-Q23PLK/SLK\"");
+    EXPECT_EQ(expected.at("index"), "5");
     EXPECT_EQ(Document({"--simulate", "--model", "5", "--json", "identity"}), expected);
 }
 

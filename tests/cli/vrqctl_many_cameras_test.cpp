@@ -86,7 +86,14 @@ TEST(VrqctlManyCameras, LoadWritesTheFileToEveryCamera) {
     ASSERT_EQ(load.status, 0) << load.err;
     EXPECT_EQ(load.out + load.err, "");
     for (int i = 0; i < 3; ++i) {
-        const auto written = Lines(FileText(dir / std::to_string(i)));
+        // The model name is read first (the model is not given), then the
+        // full write follows.
+        std::vector<std::string> written;
+        for (const std::string& message : Lines(FileText(dir / std::to_string(i)))) {
+            if (message.rfind("01FF01", 0) == 0) {
+                written.push_back(message);
+            }
+        }
         EXPECT_EQ(written.size(), 26u) << "camera " << i;
         EXPECT_NE(std::find(written.begin(), written.end(), "01FF010C012C00"), written.end());
         EXPECT_NE(std::find(written.begin(), written.end(), "01FF01171F0000"), written.end());
@@ -120,6 +127,24 @@ TEST(VrqctlManyCameras, SaveIntoAFolderWritesOneFileNamedAfterEachDevice) {
     EXPECT_NE(firstFile, secondFile) << "each file holds its own camera's settings";
     const clitest::Outcome shown = RunVrqctl({"show", named(second)});
     EXPECT_EQ(Lines(shown.out).at(10), "10\tGAIN\t77");
+}
+
+TEST(VrqctlManyCameras, CamerasOfDifferentModelsNeedTheModelGiven) {
+    TempDir dir;
+    Camsim older(dir, {"--model", "0"});
+    Camsim newer(dir, {"--model", "4"});
+    ASSERT_TRUE(older.Serving() && newer.Serving());
+    const clitest::Outcome guessed = RunVrqctl(OnEvery({&older, &newer}, {"get", "gain"}));
+    EXPECT_EQ(guessed.status, 1);
+    EXPECT_EQ(guessed.out, "");
+    EXPECT_NE(guessed.err.find("vrqctl: the cameras report different models (" + older.Link() +
+                               " VR-Q410PLK/SLK, " + newer.Link() + " VR-Q440PLK/SLK)"),
+              std::string::npos)
+        << guessed.err;
+    const clitest::Outcome given =
+        RunVrqctl(OnEvery({&older, &newer}, {"--model", "0", "get", "gain"}));
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(Lines(given.out).size(), 2u);
 }
 
 TEST(VrqctlManyCameras, JsonGivesOneObjectPerCamera) {

@@ -63,7 +63,8 @@ TEST(VrqctlTrace, OneGetIsTracedByteForByteAsTheCameraSawIt) {
     LogFollower messages(log);
     messages.NewLines();
 
-    const clitest::Outcome run = RunVrqctl({"--port", camsim.Link(), "--trace", "get", "gain"});
+    const clitest::Outcome run =
+        RunVrqctl({"--port", camsim.Link(), "--model", "0", "--trace", "get", "gain"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "462\n");
     const std::vector<std::string> accepted = messages.NewLines();
@@ -203,7 +204,7 @@ TEST(VrqctlProgress, LongCommandsDrawABarOnATerminalAndEraseIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::vector<std::string> arguments = {"--port", camsim.Link()};
+        std::vector<std::string> arguments = {"--port", camsim.Link(), "--model", "0"};
         arguments.insert(arguments.end(), c.command.begin(), c.command.end());
         const TerminalRun run = RunOnTerminal(arguments);
         ASSERT_EQ(run.status, 0) << run.terminal;

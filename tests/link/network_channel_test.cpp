@@ -1,3 +1,4 @@
+#include "cancel_signal.h"
 #include "error_codes.h"
 #include "error_state.h"
 #include "network_channel.h"
@@ -6,6 +7,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -281,6 +283,23 @@ TEST_F(NetworkLine, SilenceIsATimeOutAfterCountTimesTheByteTime) {
     EXPECT_EQ(Read(3, 100), "result -5");
     EXPECT_GE(MsSince(start), 3 * 100 - 5);
     EXPECT_EQ(errors.LastError(), ErrTimeout);
+}
+
+TEST_F(NetworkLine, StopEndsTheWaitAtOnceWithTheTimeOutCode) {
+    peer.Serve({[](Connection& camera) { camera.ClientClosed(); }});
+    ASSERT_EQ(Open("socket"), 0);
+    CancelSignal stop;
+    channel->WatchCancel(&stop);
+    std::thread operatorPressesStop([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop.Raise();
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(Read(10, 1000), "result -5");
+    const auto elapsed = MsSince(start);
+    operatorPressesStop.join();
+    EXPECT_GE(elapsed, 150);
+    EXPECT_LT(elapsed, 2000) << "not the ten seconds of the read's own deadline";
 }
 
 TEST_F(NetworkLine, PartialReplyTimesOutAndIsDiscarded) {

@@ -177,4 +177,63 @@ TEST(CameraUnitOpen, PortNumberOutOfRange) {
               std::vector<std::string>{"ERROR - Communication port number invalid."});
 }
 
+// What a long operation reports as it goes: each completed row, counted
+// among the rows it exchanges; row texts only for a notifier that asks.
+class ProgressNotifier final : public UserNotifier {
+public:
+    explicit ProgressNotifier(bool rowTexts) : m_rowTexts(rowTexts) {}
+    void ShowError(const std::string&, const std::string&) override {}
+    void ShowBoardMessage(const std::string&, const std::string&) override {}
+    void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    bool HasMainWindow() const override { return true; }
+    void SetProgress(int done, int total) override { steps.emplace_back(done, total); }
+    bool ShowsRowProgress() const override { return m_rowTexts; }
+
+    std::vector<std::pair<int, int>> steps;
+    std::vector<std::string> statusTexts;
+
+private:
+    bool m_rowTexts;
+};
+
+TEST_F(CameraUnit, WholeCameraOperationsReportEachCompletedRow) {
+    const struct {
+        const char* what;
+        std::function<int()> run;
+        std::uint8_t flag;
+        bool rowTexts;
+        const char* firstText; // with row texts
+    } operations[] = {
+        {"read all", [this] { return unit.ReadAllParameters(); }, kParamReadable, false, nullptr},
+        {"write all", [this] { return unit.WriteAllParameters(); }, kParamWriteAll, false, nullptr},
+        {"read all with row texts", [this] { return unit.ReadAllParameters(); }, kParamReadable,
+         true, "Uploading AGC MODE data from camera..."},
+        {"write all with row texts", [this] { return unit.WriteAllParameters(); }, kParamWriteAll,
+         true, "Sending AGC MODE data to camera..."},
+    };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.what);
+        ProgressNotifier progress(operation.rowTexts);
+        UserNotifier* previous = InstallNotifier(&progress);
+        const int result = operation.run();
+        InstallNotifier(previous);
+        ASSERT_GE(result, 0);
+        int rows = 0;
+        for (int index = 0; index < kParamCount; ++index) {
+            rows += (unit.Entry(index).flags & operation.flag) ? 1 : 0;
+        }
+        ASSERT_EQ(progress.steps.size(), static_cast<std::size_t>(rows));
+        for (int step = 0; step < rows; ++step) {
+            EXPECT_EQ(progress.steps[static_cast<std::size_t>(step)],
+                      std::make_pair(step + 1, rows));
+        }
+        if (operation.rowTexts) {
+            ASSERT_EQ(progress.statusTexts.size(), static_cast<std::size_t>(rows));
+            EXPECT_EQ(progress.statusTexts.front(), operation.firstText);
+        } else {
+            EXPECT_TRUE(progress.statusTexts.empty());
+        }
+    }
+}
+
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(PanelSliderTest, RefusedWritesLeaveThumbAndTextWhereTheyWere) {
     Open(0);
     SetFaults([](FaultSet& f) { f.nakFrames = 1000; });
     DragByMouse(kGainSlider, {20, 20});
-    EXPECT_EQ(prompts.messages.size(), 3u) << "one error box for each movement and the release";
+    EXPECT_EQ(prompts.messages.size(), 1u) << "the first refused movement ends the drag";
     NotifyScrollBar* gain = Bar(kGainSlider);
     EXPECT_EQ(Form().ScrollPos(kGainSlider), 0);
     EXPECT_EQ(gain->sliderPosition(), 0);

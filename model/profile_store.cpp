@@ -1,12 +1,15 @@
 #include "profile_store.h"
 
-#include "atomic_file.h"
+#include "file_io.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,13 +92,55 @@ std::string SafeFileName(const std::string& key) {
 
 ProfileStore::ProfileStore(std::string path) : m_path(std::move(path)) {
     Load();
+    if (!m_refusal.empty()) {
+        std::fprintf(stderr,
+                     "warning: profile %s: %s; starting with default settings, and the "
+                     "profile will not be written\n",
+                     m_path.c_str(), m_refusal.c_str());
+    }
+}
+
+// The file's text; the empty reason when it was read or is missing (text
+// empty), else why it must be left alone.
+std::string ProfileStore::ReadText(std::string& text) const {
+    text.clear();
+    struct stat link {};
+    if (m_path.empty() || (::lstat(m_path.c_str(), &link) != 0 && errno == ENOENT)) {
+        return {};
+    }
+    struct stat target {};
+    if (::stat(m_path.c_str(), &target) != 0) {
+        return errno == ENOENT ? "a symbolic link to nothing" : std::strerror(errno);
+    }
+    if (!S_ISREG(target.st_mode)) {
+        return "not a regular file";
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!FileIo::ReadFile(m_path, kMaxFileSize + 1, bytes, error)) {
+        return error.rfind(m_path + ": ", 0) == 0 ? error.substr(m_path.size() + 2) : error;
+    }
+    if (bytes.size() > kMaxFileSize) {
+        return "larger than " + std::to_string(kMaxFileSize / 1024) + " KiB";
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return {};
 }
 
 void ProfileStore::Load() {
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (std::string refusal = ReadText(text); !refusal.empty()) {
+        // Once refused, the file stays refused for the run: a write must not
+        // replace what could not be read.
+        if (m_refusal.empty()) {
+            m_refusal = std::move(refusal);
+        }
         return;
     }
+    if (!m_refusal.empty()) {
+        return;
+    }
+    std::istringstream in(text);
     std::vector<Section> sections;
     std::string line;
     while (std::getline(in, line)) {
@@ -152,6 +197,10 @@ void ProfileStore::Load() {
 }
 
 bool ProfileStore::Save() {
+    if (!m_refusal.empty()) {
+        m_lastError = m_path + ": " + m_refusal + "; the profile is not written";
+        return false;
+    }
     std::ostringstream out;
     for (const auto& section : m_sections) {
         if (section.entries.empty()) {
@@ -164,8 +213,17 @@ bool ProfileStore::Save() {
         out << '\n';
     }
     const std::string text = out.str();
-    if (!AtomicFile::Write(m_path, std::vector<std::uint8_t>(text.begin(), text.end()),
-                           m_lastError)) {
+    const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            m_lastError = "Cannot create folder \"" + folder.string() + "\": " + ec.message();
+            return false;
+        }
+    }
+    if (!FileIo::WriteFileAtomically(m_path, std::vector<std::uint8_t>(text.begin(), text.end()),
+                                     m_lastError)) {
         return false;
     }
     m_lastError.clear();
@@ -246,6 +304,18 @@ bool ProfileStore::WriteInt(const std::string& section, const std::string& entry
 bool ProfileStore::WriteString(const std::string& section, const std::string& entry,
                                const std::string& value) {
     return Store(section, entry, value);
+}
+
+bool ProfileStore::RemoveEntry(const std::string& section, const std::string& entry) {
+    Load();
+    bool removed = false;
+    for (auto& s : m_sections) {
+        if (SameName(s.name, section)) {
+            removed |= std::erase_if(s.entries,
+                                     [&](const Entry& e) { return SameName(e.name, entry); }) > 0;
+        }
+    }
+    return !removed || Save();
 }
 
 bool ProfileStore::WriteSection(const std::string& section,

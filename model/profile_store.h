@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,10 +9,18 @@
 // kept in an INI file. Section and entry names match without regard to letter
 // case ("RECENT" and "Recent" are one section). Every write goes through to
 // the file at once, atomically, after taking in what another run may have
-// written meanwhile; a missing, unreadable or malformed file reads as empty
-// (malformed lines are skipped) and never stops the program. Qt-free.
+// written meanwhile; a missing or malformed file reads as empty (malformed
+// lines are skipped) and never stops the program.
+//
+// Only a regular file of at most kMaxFileSize bytes is read, opened without
+// blocking: a FIFO, a device, a link to one, an oversized or unreadable file
+// is refused with a warning on standard error, the run starts with empty
+// values, and that file is never written over (writes keep their values for
+// the run only).
 class ProfileStore {
 public:
+    static constexpr std::size_t kMaxFileSize = 1024 * 1024;
+
     // Reads the file at `path` now if it exists.
     explicit ProfileStore(std::string path);
 
@@ -29,6 +38,10 @@ public:
     bool WriteString(const std::string& section, const std::string& entry,
                      const std::string& value);
 
+    // Removes the entry (and its section when that becomes empty) and writes
+    // the file; true when there was nothing to remove.
+    bool RemoveEntry(const std::string& section, const std::string& entry);
+
     // Replaces the whole section with `entries` (name, value) in that order,
     // in one write; an empty list removes the section.
     bool WriteSection(const std::string& section,
@@ -36,6 +49,10 @@ public:
 
     // Why the last write failed, for a person.
     const std::string& LastError() const { return m_lastError; }
+
+    // Why the file was not read and will not be written; empty when it was
+    // read, or is missing and may be created.
+    const std::string& Refusal() const { return m_refusal; }
 
 private:
     struct Entry {
@@ -48,6 +65,7 @@ private:
     };
 
     void Load();
+    std::string ReadText(std::string& text) const;
     bool Save();
     const Entry* Find(const std::string& section, const std::string& entry) const;
     bool Store(const std::string& section, const std::string& entry, const std::string& value);
@@ -55,6 +73,7 @@ private:
     std::string m_path;
     std::vector<Section> m_sections;
     std::string m_lastError;
+    std::string m_refusal;
 };
 
 // The profile file for a company key and an application key under the user's

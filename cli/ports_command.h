@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// `vrqctl ports`: COM 1 to 10 with the device each maps to and where that
+// mapping comes from, then the serial devices present. The COM mapping must
+// already see the user's profile. Returns the text to print, plain or as one
+// JSON document.
+std::string PortsReport(bool json);

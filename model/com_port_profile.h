@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+class ProfileStore;
+
+// The profile's side of the COM port mapping: section "Ports", entries
+// "COM1" to "COM10", each a device path.
+inline constexpr const char* kPortsSection = "Ports";
+
+// Makes `profile` (not owned; nullptr removes it) the one that COM numbers
+// resolve through, for as long as it is installed.
+void InstallComPortProfile(const ProfileStore* profile);
+
+// Maps COM `port` to `devicePath` in the profile; the empty path removes the
+// entry, so that the port falls back to its default. false with the
+// profile's LastError() when the profile cannot be written.
+bool StoreComPortMapping(ProfileStore& profile, int port, const std::string& devicePath);

@@ -1,0 +1,97 @@
+// A Camera Link library call that hangs keeps the window painted; Stop ends
+// the operation as soon as the call comes back.
+#include "camera_activity.h"
+#include "camera_model.h"
+#include "camera_unit.h"
+#include "cancel_signal.h"
+#include "scripted_prompts.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kHangMs = 1500;
+
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST(HangingLibrary, TheWindowPaintsWhileTheCallHangsAndStopEndsTheOperationAfterIt) {
+    ScriptedPrompts prompts;
+    setenv("HANGING_CLSER_MS", std::to_string(kHangMs).c_str(), 1);
+    CancelSignal cancel;
+    CameraActivity activity(cancel);
+    theCamera.SetCancelSignal(&cancel);
+    theCamera.SetCallRunner(&activity);
+    CameraModel = 0;
+    theCamera.BuildTable();
+    theCamera.ResetAllValues();
+    ASSERT_EQ(theCamera.OpenLibraryLink(HANGING_CLSER_PATH), 0);
+
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PaintCounter painted;
+    window.installEventFilter(&painted);
+    int paintsWhileHanging = 0;
+    QTimer::singleShot(300, [&] { window.resize(320, 220); });
+    QTimer::singleShot(700, [&] {
+        paintsWhileHanging = painted.paints;
+        activity.Stop();
+    });
+    QElapsedTimer took;
+    took.start();
+    const int result = theCamera.ReadAllParameters();
+    const qint64 elapsed = took.elapsed();
+
+    EXPECT_LT(result, 0);
+    EXPECT_GT(paintsWhileHanging, 0) << "the window did not paint while the library hung";
+    EXPECT_GE(elapsed, kHangMs - 50) << "the hanging call cannot be cut short";
+    EXPECT_LT(elapsed, kHangMs + 1000) << "the operation went on after the stopped call";
+    EXPECT_TRUE(prompts.messages.empty()) << "a stop is no failure";
+
+    theCamera.Close();
+    theCamera.SetCallRunner(nullptr);
+    theCamera.SetCancelSignal(nullptr);
+    unsetenv("HANGING_CLSER_MS");
+}
+
+// The window closed while the call hangs: the program ends, without waiting
+// for the call, with the ordinary exit status. Exit status 3: it waited.
+void CloseWhileHanging() {
+    setenv("HANGING_CLSER_MS", "20000", 1);
+    CancelSignal cancel;
+    CameraActivity activity(cancel);
+    theCamera.SetCancelSignal(&cancel);
+    theCamera.SetCallRunner(&activity);
+    CameraModel = 0;
+    theCamera.BuildTable();
+    theCamera.ResetAllValues();
+    if (theCamera.OpenLibraryLink(HANGING_CLSER_PATH) < 0) {
+        std::_Exit(4);
+    }
+    QWidget window;
+    window.show();
+    QTimer::singleShot(300, [&] { window.close(); });
+    theCamera.ReadAllParameters();
+    std::_Exit(3);
+}
+
+TEST(HangingLibraryDeathTest, ClosingTheWindowWhileTheCallHangsEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CloseWhileHanging(), testing::ExitedWithCode(0), "");
+}
+
+} // namespace
