@@ -11,6 +11,7 @@
 #include "ports_command.h"
 #include "progress_bar.h"
 #include "settings_file.h"
+#include "user_notifier.h"
 
 #include <climits>
 #include <cstdio>
@@ -205,24 +206,25 @@ int PrepareFile(Command& command) {
     return kExitDone;
 }
 
-void PrintParameter(int index, std::int32_t value, const OutOfRangeValue* problem) {
-    std::printf("%d\t%s\t%d", index, NameOf(index).c_str(), value);
+void PrintParameter(std::FILE* out, int index, std::int32_t value, const OutOfRangeValue* problem) {
+    std::fprintf(out, "%d\t%s\t%d", index, NameOf(index).c_str(), value);
     if (problem != nullptr) {
-        std::printf("\tout of range %d to %d", problem->minimum, problem->maximum);
+        std::fprintf(out, "\tout of range %d to %d", problem->minimum, problem->maximum);
     }
-    std::printf("\n");
+    std::fprintf(out, "\n");
 }
 
-void PrintJson(const JsonWriter& json) {
-    std::fputs(json.Text().c_str(), stdout);
-    std::fputc('\n', stdout);
+void PrintJson(std::FILE* out, const JsonWriter& json) {
+    std::fputs(json.Text().c_str(), out);
+    std::fputc('\n', out);
 }
 
 // The parameters, each with its value from `valueOf`, as read-all and show
 // print them: line by line, or as one JSON document. A value listed in
 // `problems` (in index order) is marked with the range it lies outside.
 template <typename ValueOf>
-void PrintParameters(const std::vector<int>& indices, bool asJson, ValueOf valueOf,
+void PrintParameters(const CCameraUnit& camera, std::FILE* out, const std::vector<int>& indices,
+                     bool asJson, ValueOf valueOf,
                      const std::vector<OutOfRangeValue>& problems = {}) {
     auto problem = problems.begin();
     const auto problemOf = [&](int index) -> const OutOfRangeValue* {
@@ -233,7 +235,7 @@ void PrintParameters(const std::vector<int>& indices, bool asJson, ValueOf value
     };
     if (!asJson) {
         for (int index : indices) {
-            PrintParameter(index, valueOf(index), problemOf(index));
+            PrintParameter(out, index, valueOf(index), problemOf(index));
         }
         return;
     }
@@ -241,9 +243,9 @@ void PrintParameters(const std::vector<int>& indices, bool asJson, ValueOf value
     json.BeginObject().Key("model").String(ModelDisplayName(CameraModel));
     json.Key("parameters").BeginArray();
     for (int index : indices) {
-        WriteParameterJson(json, theCamera, CameraModel, index, valueOf(index), problemOf(index));
+        WriteParameterJson(json, camera, CameraModel, index, valueOf(index), problemOf(index));
     }
-    PrintJson(json.EndArray().EndObject());
+    PrintJson(out, json.EndArray().EndObject());
 }
 
 // The parameters whose row carries `flag`, in index order.
@@ -267,16 +269,15 @@ std::vector<int> AllParameters() {
 
 // As the camera unit's read-all or write-all, one parameter at a time so that
 // a progress bar can follow; the first failure ends the run and is shown.
-int EveryParameter(bool write, const char* label, bool progress) {
+int EveryParameter(CCameraUnit& camera, bool write, const char* label, bool progress) {
     const std::vector<int> indices = ParametersWith(write ? kParamWriteAll : kParamReadable);
     ProgressBar bar(STDERR_FILENO, label, static_cast<int>(indices.size()), progress);
     for (int index : indices) {
-        const int result = write
-                               ? theCamera.DoWriteParameter(index, theCamera.GetValue(index, false))
-                               : theCamera.DoReadParameter(index);
+        const int result = write ? camera.DoWriteParameter(index, camera.GetValue(index, false))
+                                 : camera.DoReadParameter(index);
         if (result < 0) {
             bar.Clear();
-            theCamera.ShowLastError();
+            camera.ShowLastError();
             return kExitFailed;
         }
         bar.Advance();
@@ -285,10 +286,10 @@ int EveryParameter(bool write, const char* label, bool progress) {
 }
 
 // Two characters per parameter, the first in the low byte; a zero byte ends the text.
-std::string IdentityText(int first, int count) {
+std::string IdentityText(const CCameraUnit& camera, int first, int count) {
     std::string text;
     for (int index = first; index < first + count; ++index) {
-        const int value = theCamera.GetValue(index, false);
+        const int value = camera.GetValue(index, false);
         for (int shift : {0, 8}) {
             const char c = static_cast<char>((value >> shift) & 0xFF);
             if (c == '\0') {
@@ -301,22 +302,22 @@ std::string IdentityText(int first, int count) {
 }
 
 // Vendor, model, serial number and version, aligned or as one JSON object.
-void PrintIdentity(bool asJson) {
-    const int modelIndex = MatchModelName(StoredModelName(theCamera));
+void PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
+    const int modelIndex = MatchModelName(StoredModelName(camera));
     const struct {
         const char* key;
         const char* label;
         std::string text;
     } fields[] = {
-        {"vendor", "vendor ", IdentityText(Param::VendorName, 8)},
-        {"model", "model  ", IdentityText(Param::ModelName, 8)},
+        {"vendor", "vendor ", IdentityText(camera, Param::VendorName, 8)},
+        {"model", "model  ", IdentityText(camera, Param::ModelName, 8)},
         {"index", "index  ", std::to_string(modelIndex)},
-        {"serial", "serial ", IdentityText(Param::SerialNumber, 4)},
-        {"version", "version", IdentityText(Param::Version, 2)},
+        {"serial", "serial ", IdentityText(camera, Param::SerialNumber, 4)},
+        {"version", "version", IdentityText(camera, Param::Version, 2)},
     };
     if (!asJson) {
         for (const auto& field : fields) {
-            std::printf("%s %s\n", field.label, field.text.c_str());
+            std::fprintf(out, "%s %s\n", field.label, field.text.c_str());
         }
         return;
     }
@@ -330,7 +331,7 @@ void PrintIdentity(bool asJson) {
             json.Key(field.key).String(field.text);
         }
     }
-    PrintJson(json.EndObject());
+    PrintJson(out, json.EndObject());
 }
 
 int Failed(int result) {
@@ -339,26 +340,26 @@ int Failed(int result) {
 
 // The camera unit shows failures of the parameter operations itself; the raw
 // ones are the link's own and are shown here.
-int RawFailed(int result) {
+int RawFailed(const CCameraUnit& camera, int result) {
     if (result < 0) {
-        theCamera.ShowLastError();
+        camera.ShowLastError();
         return kExitFailed;
     }
     return kExitDone;
 }
 
-int Save(const std::string& path, bool progress) {
-    if (EveryParameter(false, "save", progress) != kExitDone) {
+int Save(CCameraUnit& camera, const std::string& path, bool progress) {
+    if (EveryParameter(camera, false, "save", progress) != kExitDone) {
         return kExitFailed;
     }
     std::vector<std::int32_t> values;
     values.reserve(kParamCount);
     for (int index = 0; index < kParamCount; ++index) {
-        values.push_back(theCamera.GetValue(index, true));
+        values.push_back(camera.GetValue(index, true));
     }
     std::string error;
     if (!FileIo::WriteFileAtomically(path, SettingsFile::Encode(values), error)) {
-        std::fprintf(stderr, "vrqctl: %s\n", error.c_str());
+        CurrentNotifier().ShowError(error, {});
         return kExitFailed;
     }
     return kExitDone;
@@ -409,66 +410,66 @@ int PrepareCommand(const std::vector<std::string>& words, bool json, Command& co
     }
 }
 
-int RunCommand(const Command& command) {
+int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
     switch (command.verb) {
     case Command::Verb::ReadAll:
-        if (EveryParameter(false, "read-all", command.progress) != kExitDone) {
+        if (EveryParameter(camera, false, "read-all", command.progress) != kExitDone) {
             return kExitFailed;
         }
-        PrintParameters(ParametersWith(kParamReadable), command.json,
-                        [](int index) { return theCamera.GetValue(index, false); });
+        PrintParameters(camera, out, ParametersWith(kParamReadable), command.json,
+                        [&camera](int index) { return camera.GetValue(index, false); });
         return kExitDone;
     case Command::Verb::WriteAll:
-        return EveryParameter(true, "write-all", command.progress);
+        return EveryParameter(camera, true, "write-all", command.progress);
     case Command::Verb::Identity:
-        if (theCamera.ReadAllParameters() < 0) {
+        if (camera.ReadAllParameters() < 0) {
             return kExitFailed;
         }
-        PrintIdentity(command.json);
+        PrintIdentity(camera, out, command.json);
         return kExitDone;
     case Command::Verb::Get:
-        if (theCamera.ReadParameter(command.index) < 0) {
+        if (camera.ReadParameter(command.index) < 0) {
             return kExitFailed;
         }
         if (command.json) {
             JsonWriter json;
-            WriteParameterJson(json, theCamera, CameraModel, command.index,
-                               theCamera.GetValue(command.index, false));
-            PrintJson(json);
+            WriteParameterJson(json, camera, CameraModel, command.index,
+                               camera.GetValue(command.index, false));
+            PrintJson(out, json);
         } else {
-            std::printf("%d\n", theCamera.GetValue(command.index, false));
+            std::fprintf(out, "%d\n", camera.GetValue(command.index, false));
         }
         return kExitDone;
     case Command::Verb::Set:
-        return Failed(theCamera.WriteParameter(command.index, command.value));
+        return Failed(camera.WriteParameter(command.index, command.value));
     case Command::Verb::Save:
-        return Save(command.path, command.progress);
+        return Save(camera, command.path, command.progress);
     case Command::Verb::Load:
         // As the application loads a file: every value is stored, the
         // write-all then sends those that a full write carries.
         for (int index = 0; index < kParamCount; ++index) {
-            theCamera.SetValue(index, command.values[static_cast<std::size_t>(index)], true);
+            camera.SetValue(index, command.values[static_cast<std::size_t>(index)], true);
         }
-        return EveryParameter(true, "load", command.progress);
+        return EveryParameter(camera, true, "load", command.progress);
     case Command::Verb::Show: {
         // A value that load would refuse is marked with the range it left.
         PrintParameters(
-            AllParameters(), command.json,
-            [&command](int index) {
-                return theCamera.ToInternal(index, command.values[static_cast<std::size_t>(index)]);
+            camera, out, AllParameters(), command.json,
+            [&command, &camera](int index) {
+                return camera.ToInternal(index, command.values[static_cast<std::size_t>(index)]);
             },
-            FindOutOfRangeValues(theCamera, command.values));
+            FindOutOfRangeValues(camera, command.values));
         return kExitDone;
     }
     case Command::Verb::Raw: {
         if (!command.readReply) {
-            return RawFailed(theCamera.Send(command.text.c_str()));
+            return RawFailed(camera, camera.Send(command.text.c_str()));
         }
         char reply[CSerialLink::kMaxMessageLength + 6] = {};
-        if (RawFailed(theCamera.SendReceive(command.text.c_str(), reply)) != kExitDone) {
+        if (RawFailed(camera, camera.SendReceive(command.text.c_str(), reply)) != kExitDone) {
             return kExitFailed;
         }
-        std::printf("%s\n", reply);
+        std::fprintf(out, "%s\n", reply);
         return kExitDone;
     }
     case Command::Verb::Ports:

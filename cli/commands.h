@@ -1,6 +1,9 @@
 #pragma once
 
+#include "camera_unit.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,7 @@ struct Command {
 // `command` filled, else the exit status after the reason was printed.
 int PrepareCommand(const std::vector<std::string>& words, bool json, Command& command);
 
-// Carries out a prepared command; show and ports need no open camera, the
-// others do.
-int RunCommand(const Command& command);
+// Carries out a prepared command on `camera`, printing its results to `out`;
+// show and ports need no open camera, the others do. Failures are shown
+// through the current notifier.
+int RunCommand(const Command& command, CCameraUnit& camera = theCamera, std::FILE* out = stdout);

@@ -4,15 +4,18 @@
 
 #include <memory>
 
-class ComPort;
+class ByteChannel;
+class CCameraUnit;
 class PtyCamera;
 
 // The camera's line as the options choose it, open for as long as this
-// object lives. A device named by its path (--port, and the simulator's
-// pseudo-terminal) is opened here and handed to the camera unit as its
+// object lives. A device named by its path or network URL (--port, and the
+// simulator's pseudo-terminal) is opened here and handed to the camera unit as its
 // channel: the link itself opens serial ports by COM number only.
 class Connection {
 public:
+    // The line of `camera` (the application's one camera unless another is given).
+    explicit Connection(CCameraUnit& camera);
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;
@@ -24,6 +27,7 @@ public:
 private:
     int OpenDevice(const std::string& path, int baud);
 
+    CCameraUnit& m_camera;
     std::unique_ptr<PtyCamera> m_simulator;
-    std::unique_ptr<ComPort> m_device;
+    std::unique_ptr<ByteChannel> m_device;
 };

@@ -3,6 +3,7 @@
 #include "camera_model.h"
 
 #include <cstdio>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -13,13 +14,21 @@ const char* const kHelpBody =
     "Talks to a VR-Q camera over its serial line, one command a run.\n"
     "\n"
     "Connection (at most one of --port/--com, --library, --simulate; default COM 1):\n"
-    "  --port PATH     the serial device at PATH, for example /dev/ttyUSB0\n"
+    "  --port PATH     the serial device at PATH, for example /dev/ttyUSB0, or a serial\n"
+    "                  line on the network: socket://HOST:PORT (raw TCP) or\n"
+    "                  rfc2217://HOST:PORT (Telnet COM Port Control, sets the speed)\n"
     "  --com N         COM port 1-10: the device named by $VRQ_COM<N>, else by the\n"
     "                  profile's [Ports] entry COM<N> (as the desktop application maps\n"
     "                  it), else /dev/ttyS<N-1>; 'vrqctl ports' shows the mapping\n"
     "  --baud B        line speed of --port or --com: 9600, 19200 or 38400 (default 9600)\n"
     "  --library PATH  the first port of a Camera Link serial library\n"
     "  --simulate      a simulated camera inside vrqctl itself\n"
+    "  --ports-file F  the devices listed in file F, one a line, as --port takes them\n"
+    "                  (blank lines and lines starting with # are skipped)\n"
+    "--port, --com and --library may be given several times: the command then runs\n"
+    "on every camera at once, each result line starts with the camera's device, and\n"
+    "the exit status is 0 only when every camera succeeded. save DIR/ saves one file\n"
+    "per camera into DIR, named after the device; --json prints one object a camera.\n"
     "Other options:\n"
     "  --model N|auto  camera model; auto (the default) reads the model name from the\n"
     "                  camera first and uses the model it names:\n"
@@ -64,7 +73,36 @@ const char* const kHelpBody =
     "Exit status: 0 done; 1 the camera or a file failed (the reason is on standard\n"
     "error); 2 the command line is wrong (nothing was sent to the camera).\n";
 
-const std::set<std::string> kValueOptions = {"--port", "--com", "--baud", "--library", "--model"};
+const std::set<std::string> kValueOptions = {"--port",    "--com",   "--baud",
+                                             "--library", "--model", "--ports-file"};
+
+// The options that name a camera's line; each may be given for several cameras.
+const std::set<std::string> kDeviceOptions = {"--port", "--com", "--library", "--ports-file"};
+
+// The devices of a ports file, one a line; blank lines and comments skipped.
+std::string ReadPortsFile(const std::string& path, Options& options) {
+    std::ifstream file(path);
+    if (!file) {
+        return "cannot read the ports file '" + path + "'";
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        const std::string device = line.substr(first, last - first + 1);
+        options.devices.push_back({DeviceChoice::Kind::Port, device, 0});
+        if (!options.port) {
+            options.port = device;
+        }
+    }
+    if (file.bad()) {
+        return "cannot read the ports file '" + path + "'";
+    }
+    return {};
+}
 
 // The options that take no value, and what each switches on.
 bool* Switch(const std::string& option, Options& options) {
@@ -88,12 +126,25 @@ std::string ValueProblem(const std::string& option, const std::string& value, Op
         if (value.empty()) {
             return option + " needs a path";
         }
-        (option == "--port" ? options.port : options.library) = value;
+        const bool port = option == "--port";
+        std::optional<std::string>& first = port ? options.port : options.library;
+        if (!first) {
+            first = value;
+        }
+        options.devices.push_back(
+            {port ? DeviceChoice::Kind::Port : DeviceChoice::Kind::Library, value, 0});
+    } else if (option == "--ports-file") {
+        options.portsFile = value;
+        return ReadPortsFile(value, options);
     } else if (option == "--com") {
-        options.com = ParseDecimal(value, 1, 10);
-        if (!options.com) {
+        const auto com = ParseDecimal(value, 1, 10);
+        if (!com) {
             return "--com must be 1 to 10, not '" + value + "'";
         }
+        if (!options.com) {
+            options.com = com;
+        }
+        options.devices.push_back({DeviceChoice::Kind::Com, {}, *com});
     } else if (option == "--baud") {
         options.baud = ParseDecimal(value, 9600, 38400);
         if (options.baud != 9600 && options.baud != 19200 && options.baud != 38400) {
@@ -124,6 +175,12 @@ std::string ConnectionProblem(const Options& options) {
     }
     if (options.baud && options.library) {
         return "--baud sets a serial port's speed; a serial library keeps its own";
+    }
+    if (options.portsFile && options.devices.empty()) {
+        return "the ports file '" + *options.portsFile + "' lists no device";
+    }
+    if (options.SeveralCameras() && options.trace) {
+        return "--trace follows one camera; name one device";
     }
     return {};
 }
@@ -157,7 +214,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         if (!takesValue && !flag) {
             return "unknown option '" + option + "'";
         }
-        if (!seen.insert(option).second) {
+        if (!seen.insert(option).second && !kDeviceOptions.count(option)) {
             return option + " is given twice";
         }
         if (!takesValue) {
@@ -182,6 +239,31 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
         return problem;
     }
     return options.command.empty() ? "no command given" : "";
+}
+
+std::string DeviceChoice::Name() const {
+    return kind == Kind::Com ? "COM" + std::to_string(com) : path;
+}
+
+Options Options::ForDevice(const DeviceChoice& device) const {
+    Options one = *this;
+    one.port.reset();
+    one.com.reset();
+    one.library.reset();
+    one.portsFile.reset();
+    one.devices = {device};
+    switch (device.kind) {
+    case DeviceChoice::Kind::Port:
+        one.port = device.path;
+        break;
+    case DeviceChoice::Kind::Com:
+        one.com = device.com;
+        break;
+    case DeviceChoice::Kind::Library:
+        one.library = device.path;
+        break;
+    }
+    return one;
 }
 
 std::string HelpText() {

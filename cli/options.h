@@ -11,12 +11,28 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;     // the camera or a file failed; the reason is shown
 inline constexpr int kExitBadCommand = 2; // the command line is wrong
 
+// One camera's line as the command line names it.
+struct DeviceChoice {
+    enum class Kind { Port, Com, Library };
+
+    Kind kind = Kind::Port;
+    std::string path; // Port (a device path or network URL), Library
+    int com = 0;      // Com
+
+    // The path, or "COM<n>": what the camera's results are prefixed with.
+    std::string Name() const;
+};
+
 struct Options {
     std::optional<int> model;        // nothing: auto, the model the camera reports
     std::optional<std::string> port; // a device path
     std::optional<int> com;          // COM 1 to 10
     std::optional<int> baud;
     std::optional<std::string> library;
+    // Every --port, --com and --library in the order given, and the devices
+    // of --ports-file; port, com and library above hold the first of each.
+    std::vector<DeviceChoice> devices;
+    std::optional<std::string> portsFile;
     bool simulate = false;
     bool verbose = false;
     bool json = false;  // output as one JSON document
@@ -28,6 +44,10 @@ struct Options {
     int Baud() const { return baud.value_or(9600); }
     // The connection is a COM number (--com, or nothing chosen: COM 1).
     bool UsesComNumber() const { return !port && !library && !simulate; }
+    bool SeveralCameras() const { return devices.size() > 1; }
+
+    // These options with `device` as the only line.
+    Options ForDevice(const DeviceChoice& device) const;
 };
 
 // Fills `options` from the command line. The options come first; the first

@@ -8,6 +8,7 @@
 #include "com_port_profile.h"
 #include "commands.h"
 #include "connection.h"
+#include "many_cameras.h"
 #include "model_detection.h"
 #include "options.h"
 #include "profile_store.h"
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -111,6 +113,20 @@ int ModelToCheckFirst(const Options& options) {
     return kModelBeforeDetection;
 }
 
+// `save DIR/` (or the name of a folder) saves into that folder, into a file
+// named after the camera's device.
+bool NamesAFolder(const std::string& path) {
+    std::error_code ignored;
+    return (!path.empty() && path.back() == '/') || std::filesystem::is_directory(path, ignored);
+}
+
+std::string OnlyDeviceName(const Options& options) {
+    if (!options.devices.empty()) {
+        return options.devices.front().Name();
+    }
+    return options.simulate ? "simulated" : "COM1";
+}
+
 int Run(const Options& options) {
     BuildTableFor(ModelToCheckFirst(options));
     Command command;
@@ -125,6 +141,28 @@ int Run(const Options& options) {
     }
     if (!command.NeedsCamera()) {
         return RunCommand(command);
+    }
+    if (command.verb == Command::Verb::Save && NamesAFolder(command.path)) {
+        if (command.path.back() != '/') {
+            command.path += '/';
+        }
+        if (!options.SeveralCameras()) {
+            command.path += SaveFileName(OnlyDeviceName(options));
+        }
+    }
+    if (options.SeveralCameras()) {
+        if (command.verb == Command::Verb::Save && !NamesAFolder(command.path)) {
+            return UsageError("with several cameras, save takes a folder: save DIR/", "save DIR/");
+        }
+        // With the model read from the cameras, the command is checked again
+        // against the table of the model they report.
+        return RunOnEveryCamera(options, command, [&options](int model, Command& again) {
+            const std::string path = again.path;
+            BuildTableFor(model);
+            const int status = PrepareCommand(options.command, options.json, again);
+            again.path = path;
+            return status;
+        });
     }
     TracingChannel tracing(STDERR_FILENO);
     if (options.trace) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <mutex>
 #include <poll.h>
 
 namespace {
@@ -56,7 +57,14 @@ std::vector<ClSerialLibrary*>& OpenLibraries() {
     return *open;
 }
 
+// Camera units may come and go on several threads at once.
+std::mutex& OpenLibrariesMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
 void CloseOpenLibrariesAtExit() {
+    const std::lock_guard lock(OpenLibrariesMutex());
     for (ClSerialLibrary* library : OpenLibraries()) {
         library->CloseReference();
     }
@@ -85,6 +93,7 @@ ClSerialLibrary::ClSerialLibrary(CErrorState& errors, MonotonicClock& clock)
 
 ClSerialLibrary::~ClSerialLibrary() {
     CloseReference();
+    const std::lock_guard lock(OpenLibrariesMutex());
     std::erase(OpenLibraries(), this);
 }
 
@@ -175,8 +184,12 @@ int ClSerialLibrary::Open(const std::string& path) {
         CurrentNotifier().ShowBoardMessage("Board Open Warning", "Warning");
     }
     m_serialRef = serialRef;
-    if (std::find(OpenLibraries().begin(), OpenLibraries().end(), this) == OpenLibraries().end()) {
-        OpenLibraries().push_back(this);
+    {
+        const std::lock_guard lock(OpenLibrariesMutex());
+        if (std::find(OpenLibraries().begin(), OpenLibraries().end(), this) ==
+            OpenLibraries().end()) {
+            OpenLibraries().push_back(this);
+        }
     }
     RegisterExitHandlerOnce();
     return 0;

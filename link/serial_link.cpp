@@ -5,8 +5,10 @@
 #include "cl_serial_library.h"
 #include "com_device_path.h"
 #include "com_port.h"
+#include "device_url.h"
 #include "error_codes.h"
 #include "monotonic_clock.h"
+#include "network_channel.h"
 #include "tracing_channel.h"
 
 namespace {
@@ -32,10 +34,26 @@ int CSerialLink::OpenPort(int port, int baud, int dataBits, int stopBitsCode, in
     }
     m_nPortNumber = port;
     m_nBaudRate = baud;
-    if (m_comPort->Open(ComDevicePath(port), baud, dataBits, stopBitsCode, parityCode) < 0) {
+    const std::string path = ComDevicePath(port);
+    if (IsDeviceUrl(path)) {
+        return OpenNetworkLine(path, baud);
+    }
+    if (m_comPort->Open(path, baud, dataBits, stopBitsCode, parityCode) < 0) {
         return SetError(ErrSoftware);
     }
     return 0;
+}
+
+// A network line always runs 8 data bits, no parity, one stop bit: the
+// application opens nothing else.
+int CSerialLink::OpenNetworkLine(const std::string& url, int baud) {
+    std::string problem;
+    m_network = NetworkChannel::ForUrl(*this, url, problem);
+    if (!m_network) {
+        return SetError(ErrPortOpen, problem);
+    }
+    m_network->WatchCancel(m_cancel);
+    return m_network->Open(baud) < 0 ? SetError(ErrSoftware) : 0;
 }
 
 int CSerialLink::OpenComPort(int port, int baud) {
@@ -48,16 +66,17 @@ int CSerialLink::OpenLibrary(const std::string& path) {
 
 int CSerialLink::Close() {
     m_comPort->Close();
+    m_network.reset();
     m_library->CloseReference();
     return 0;
 }
 
 bool CSerialLink::IsPortOpen() const {
-    return m_comPort->IsOpen();
+    return m_comPort->IsOpen() || (m_network && m_network->IsOpen());
 }
 
 std::string CSerialLink::PortDevicePath() const {
-    return m_comPort->DevicePath();
+    return m_network ? m_network->Url() : m_comPort->DevicePath();
 }
 
 // A serial device, by the path it was opened on (and its COM number where
@@ -80,6 +99,9 @@ ByteChannel& CSerialLink::ActiveChannel() {
     if (m_library->HasSerialReference()) {
         return *m_library;
     }
+    if (m_network) {
+        return *m_network;
+    }
     return *m_comPort;
 }
 
@@ -96,6 +118,9 @@ void CSerialLink::SetCancelSignal(CancelSignal* cancel) {
     m_cancel = cancel;
     m_comPort->WatchCancel(cancel);
     m_library->WatchCancel(cancel);
+    if (m_network) {
+        m_network->WatchCancel(cancel);
+    }
 }
 
 // A stopped operation sends nothing more: the check comes before every

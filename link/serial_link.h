@@ -13,6 +13,7 @@ class CancelSignal;
 class ComPort;
 class ClSerialLibrary;
 class MonotonicClock;
+class NetworkChannel;
 class TracingChannel;
 
 namespace Ctrl {
@@ -23,9 +24,9 @@ inline constexpr std::uint8_t ACK = 0x06;
 inline constexpr std::uint8_t NAK = 0x15;
 } // namespace Ctrl
 
-// The link to the camera: the byte channel (a COM port or a Camera Link
-// serial library), the framed message protocol on top of it and the register
-// messages built from it.
+// The link to the camera: the byte channel (a COM port, a serial line on the
+// network or a Camera Link serial library), the framed message protocol on top of it and the
+// register messages built from it.
 class CSerialLink : public virtual CErrorState {
 public:
     static constexpr int kMaxMessageLength = 22;
@@ -51,7 +52,8 @@ public:
     int BaudRate() const { return m_nBaudRate; }
     bool IsPortOpen() const;
 
-    // The device path the COM port was opened on (empty before any open).
+    // The device path (or network URL) the COM port was opened on (empty
+    // before any open).
     std::string PortDevicePath() const;
 
     // Routes Write, Read and Purge to `channel` (not owned) instead of the COM
@@ -96,6 +98,7 @@ protected:
 
 private:
     ByteChannel& ActiveChannel();
+    int OpenNetworkLine(const std::string& url, int baud);
     ByteChannel& TracedChannel();
     int Transfer(const std::function<int()>& call);
     int AwaitReply(std::uint8_t* reply);
@@ -105,6 +108,7 @@ private:
     int m_nPortNumber = 0;
     int m_nBaudRate = 0;
     std::unique_ptr<ComPort> m_comPort;
+    std::unique_ptr<NetworkChannel> m_network; // a COM port mapped to a network URL
     std::unique_ptr<ClSerialLibrary> m_library;
     ByteChannel* m_attachedChannel = nullptr;
     TracingChannel* m_tracing = nullptr;

@@ -12,15 +12,25 @@ public:
 
 SilentNotifier silentNotifier;
 UserNotifier* installedNotifier = nullptr;
+thread_local UserNotifier* threadNotifier = nullptr;
 
 } // namespace
 
 UserNotifier& CurrentNotifier() {
+    if (threadNotifier) {
+        return *threadNotifier;
+    }
     return installedNotifier ? *installedNotifier : silentNotifier;
 }
 
 UserNotifier* InstallNotifier(UserNotifier* notifier) {
     UserNotifier* previous = installedNotifier;
     installedNotifier = notifier;
+    return previous;
+}
+
+UserNotifier* InstallThreadNotifier(UserNotifier* notifier) {
+    UserNotifier* previous = threadNotifier;
+    threadNotifier = notifier;
     return previous;
 }

@@ -31,9 +31,15 @@ public:
     virtual bool ShowsRowProgress() const { return false; }
 };
 
-// The notifier currently installed; a silent one until somebody installs theirs.
+// The calling thread's own notifier where it has one, else the one installed
+// for the process; a silent one until somebody installs theirs.
 UserNotifier& CurrentNotifier();
 
 // Installs `notifier` (not owned) and returns the one it replaces; nullptr
 // restores the silent notifier.
 UserNotifier* InstallNotifier(UserNotifier* notifier);
+
+// Installs `notifier` (not owned) for the calling thread only, in front of the
+// process's; returns the one it replaces. nullptr removes it. Several camera
+// units at work on their own threads report this way, each to its own.
+UserNotifier* InstallThreadNotifier(UserNotifier* notifier);

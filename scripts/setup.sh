@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth fonts-dejavu-core fonts-noto-cjk
   util-linux
+  ser2net
   python3
   qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
 )

@@ -1,0 +1,331 @@
+// Measures `vrqctl load` of one settings file onto N cameras at once, each a
+// `vrq-camsim --pace` at 38400 baud; for N >= 4, half of them are reached
+// through ser2net with RFC 2217 on 127.0.0.1. Prints, per N: the wall time,
+// wall(N)/wall(1), vrqctl's CPU time per camera and its peak memory, and the
+// memory each camera added.
+//
+//   many_cameras_bench [--runs R] [--local] VRQCTL VRQ-CAMSIM SER2NET [N...]
+//                                                              (default N: 1 4 16)
+//
+// --local puts every camera on its own pseudo-terminal, for comparison: what
+// the device server's extra hop costs shows as the difference.
+// Targets: wall(16)/wall(1) at most 1.15, and under 1 MiB of memory per added
+// camera. With --runs R every N is measured R times, the runs interleaved,
+// and the targets are judged on the medians. The exit status is 1 when a
+// target is missed, 2 when a run itself failed.
+#include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kBaud = 38400;
+
+struct Child {
+    pid_t pid = -1;
+    FILE* output = nullptr;
+};
+
+Child Spawn(const std::vector<std::string>& argv, bool captureOutput) {
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (captureOutput) {
+        if (pipe(pipeFds) != 0)
+            return {};
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    Child child;
+    if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        child.pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (captureOutput) {
+        close(pipeFds[1]);
+        child.output = fdopen(pipeFds[0], "r");
+    }
+    return child;
+}
+
+void Stop(Child& child) {
+    if (child.pid > 0) {
+        kill(child.pid, SIGTERM);
+        waitpid(child.pid, nullptr, 0);
+    }
+    if (child.output)
+        fclose(child.output);
+    child = {};
+}
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+}
+
+// A port of 127.0.0.1 that nothing listens on now.
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+bool Listening(const std::vector<int>& ports, int limitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream table("/proc/net/tcp");
+        std::stringstream all;
+        all << table.rdbuf();
+        bool every = true;
+        for (int port : ports) {
+            char entry[48];
+            std::snprintf(entry, sizeof entry, "0100007F:%04X 00000000:0000 0A", port);
+            every = every && all.str().find(entry) != std::string::npos;
+        }
+        if (every)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// N paced cameras, half of them (for N >= 4) behind one ser2net with RFC 2217.
+class Line {
+public:
+    Line(const std::string& camsim, const std::string& ser2net, int count, bool local,
+         const std::string& base)
+        : m_base(base) {
+        std::string config = "%YAML 1.1\n---\n";
+        std::vector<int> ports;
+        for (int i = 0; i < count; ++i) {
+            const std::string link = base + "-cam" + std::to_string(i);
+            Child sim =
+                Spawn({camsim, "--link", link, "--baud", std::to_string(kBaud), "--pace"}, true);
+            char line[512] = {};
+            if (sim.pid < 0 || !sim.output || !std::fgets(line, sizeof line, sim.output))
+                return;
+            m_cameras.push_back(sim);
+            if (!local && count >= 4 && i % 2 == 1) {
+                const int port = FreePort();
+                ports.push_back(port);
+                config += "connection: &cam" + std::to_string(i) +
+                          "\n    accepter: telnet(rfc2217),tcp,127.0.0.1," + std::to_string(port) +
+                          "\n    connector: serialdev," + link +
+                          ",38400n81,local\n    options:\n      chardelay: false\n";
+                m_devices.push_back("rfc2217://127.0.0.1:" + std::to_string(port));
+            } else {
+                m_devices.push_back(link);
+            }
+        }
+        if (!ports.empty()) {
+            const std::string path = base + "-ser2net.yaml";
+            std::ofstream(path) << config;
+            m_server = Spawn({ser2net, "-n", "-d", "-c", path}, false);
+            if (m_server.pid < 0 || !Listening(ports, 5000))
+                return;
+        }
+        m_ready = true;
+    }
+    ~Line() {
+        Stop(m_server);
+        for (Child& camera : m_cameras)
+            Stop(camera);
+        std::remove((m_base + "-ser2net.yaml").c_str());
+    }
+
+    bool Ready() const { return m_ready; }
+    const std::vector<std::string>& Devices() const { return m_devices; }
+
+private:
+    std::string m_base;
+    std::vector<Child> m_cameras;
+    Child m_server;
+    std::vector<std::string> m_devices;
+    bool m_ready = false;
+};
+
+struct Result {
+    bool ok = false;
+    double wall = 0, cpu = 0;
+    long peakKiB = 0;
+};
+
+// The process's peak resident memory so far (VmHWM), 0 once it has ended.
+// wait4's maxrss cannot serve: a spawned child starts out with the spawning
+// process's memory as its peak.
+long PeakKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+Result Run(const std::vector<std::string>& arguments) {
+    Result result;
+    const auto start = std::chrono::steady_clock::now();
+    Child ctl = Spawn(arguments, false);
+    if (ctl.pid <= 0)
+        return result;
+    // Sampled until the process ends; the peak is reached when every
+    // camera's thread is running, long before the end.
+    int status = 0;
+    rusage usage{};
+    pid_t ended = 0;
+    while ((ended = wait4(ctl.pid, &status, WNOHANG, &usage)) == 0) {
+        result.peakKiB = std::max(result.peakKiB, PeakKiB(ctl.pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == ctl.pid) {
+        result.wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+        result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return result;
+}
+
+Result Measure(const std::string& vrqctl, const std::string& camsim, const std::string& ser2net,
+               int count, bool local, const std::string& settings) {
+    const std::string base = "/tmp/vrq-many-bench-" + std::to_string(getpid());
+    Line line(camsim, ser2net, count, local, base);
+    if (!line.Ready())
+        return {};
+    std::vector<std::string> arguments = {vrqctl, "--baud", std::to_string(kBaud)};
+    for (const std::string& device : line.Devices()) {
+        arguments.push_back("--port");
+        arguments.push_back(device);
+    }
+    arguments.push_back("load");
+    arguments.push_back(settings);
+    return Run(arguments);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+constexpr double kMaxWallRatio = 1.15;
+constexpr double kMaxKiBPerCamera = 1024;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 1;
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--runs") {
+        runs = std::atoi(argv[2]);
+        first = 3;
+    }
+    bool local = false;
+    if (argc > first && std::string(argv[first]) == "--local") {
+        local = true;
+        ++first;
+    }
+    if (argc - first < 3 || runs < 1) {
+        std::fprintf(
+            stderr,
+            "usage: many_cameras_bench [--runs R] [--local] VRQCTL VRQ-CAMSIM SER2NET [N...]\n");
+        return 2;
+    }
+    const std::string vrqctl = argv[first];
+    const std::string camsim = argv[first + 1];
+    const std::string ser2net = argv[first + 2];
+    std::vector<int> counts;
+    for (int i = first + 3; i < argc; ++i) {
+        counts.push_back(std::atoi(argv[i]));
+        if (counts.back() <= 0) {
+            std::fprintf(stderr, "many_cameras_bench: bad camera count '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    if (counts.empty())
+        counts = {1, 4, 16};
+    if (counts.front() != 1)
+        counts.insert(counts.begin(), 1);
+
+    // The settings file: what a simulated camera holds, saved by vrqctl itself.
+    const std::string settings = "/tmp/vrq-many-bench-" + std::to_string(getpid()) + ".h57";
+    {
+        Line source(camsim, ser2net, 1, true,
+                    "/tmp/vrq-many-bench-source-" + std::to_string(getpid()));
+        if (!source.Ready() || !Run({vrqctl, "--baud", std::to_string(kBaud), "--port",
+                                     source.Devices().front(), "save", settings})
+                                    .ok) {
+            std::fprintf(stderr, "many_cameras_bench: cannot save the settings file\n");
+            return 2;
+        }
+    }
+
+    std::vector<std::vector<double>> walls(counts.size()), cpus(counts.size()),
+        peaks(counts.size());
+    std::printf("%8s %9s %10s %12s %10s\n", "cameras", "wall s", "wall/wall1", "cpu ms/cam",
+                "peak KiB");
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t c = 0; c < counts.size(); ++c) {
+            const Result r = Measure(vrqctl, camsim, ser2net, counts[c], local, settings);
+            if (!r.ok) {
+                std::fprintf(stderr, "load onto %d cameras failed\n", counts[c]);
+                std::remove(settings.c_str());
+                return 2;
+            }
+            walls[c].push_back(r.wall);
+            cpus[c].push_back(r.cpu);
+            peaks[c].push_back(static_cast<double>(r.peakKiB));
+            std::printf("%8d %9.3f %10.3f %12.2f %10ld\n", counts[c], r.wall,
+                        r.wall / walls[0].back(), 1000.0 * r.cpu / counts[c], r.peakKiB);
+        }
+    }
+    std::remove(settings.c_str());
+
+    std::printf("medians:\n%8s %9s %10s %12s %10s %12s\n", "cameras", "wall s", "wall/wall1",
+                "cpu ms/cam", "peak KiB", "KiB/added");
+    bool targetsMet = true;
+    const double wall1 = Median(walls[0]);
+    const double peak1 = Median(peaks[0]);
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+        const double wall = Median(walls[c]);
+        const double peak = Median(peaks[c]);
+        const double perAdded = counts[c] > 1 ? (peak - peak1) / (counts[c] - 1) : 0;
+        std::printf("%8d %9.3f %10.3f %12.2f %10.0f %12.1f\n", counts[c], wall, wall / wall1,
+                    1000.0 * Median(cpus[c]) / counts[c], peak, perAdded);
+        targetsMet = targetsMet && wall / wall1 <= kMaxWallRatio && perAdded < kMaxKiBPerCamera;
+    }
+    std::printf("targets (wall(N)/wall(1) <= %.2f, < %.0f KiB per added camera): %s\n",
+                kMaxWallRatio, kMaxKiBPerCamera, targetsMet ? "met" : "MISSED");
+    return targetsMet ? 0 : 1;
+}

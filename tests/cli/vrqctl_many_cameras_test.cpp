@@ -1,0 +1,208 @@
+// vrqctl on several cameras in one run: each vrq-camsim on its own
+// pseudo-terminal, all driven at once.
+#include "vrqctl_process.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using clitest::Camsim;
+using clitest::FileText;
+using clitest::Lines;
+using clitest::NowMs;
+using clitest::RunVrqctl;
+using clitest::TempDir;
+using clitest::WriteBytes;
+
+// The devices as repeated --port options, then the command.
+std::vector<std::string> OnEvery(const std::vector<const Camsim*>& cameras,
+                                 std::vector<std::string> command) {
+    std::vector<std::string> arguments;
+    for (const Camsim* camera : cameras) {
+        arguments.insert(arguments.end(), {"--port", camera->Link()});
+    }
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    return arguments;
+}
+
+TEST(VrqctlManyCameras, ASilentCameraFailsAloneAndCostsOneTimeOut) {
+    TempDir dir;
+    Camsim first(dir, {});
+    Camsim silent(dir, {"--fault", "silent"});
+    Camsim third(dir, {});
+    ASSERT_TRUE(first.Serving() && silent.Serving() && third.Serving());
+    const std::int64_t start = NowMs();
+    const clitest::Outcome run = RunVrqctl(OnEvery({&first, &silent, &third}, {"get", "gain"}));
+    const std::int64_t elapsed = NowMs() - start;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{first.Link() + ": 0", third.Link() + ": 0"}));
+    const auto complaints = Lines(run.err);
+    ASSERT_FALSE(complaints.empty());
+    EXPECT_EQ(complaints.front(),
+              "vrqctl: " + silent.Link() + ": ERROR - Communication time out detected.");
+    EXPECT_EQ(complaints.back(), "vrqctl: 1 of 3 cameras failed: " + silent.Link() + " (error 5)");
+    // One silent camera costs four enquiries of a second; in turn, three
+    // cameras of which one is silent would cost no less, but three silent
+    // ones would cost three times as much: the bound tells them apart.
+    EXPECT_GE(elapsed, 4000 - 100);
+    EXPECT_LT(elapsed, 7000) << "the cameras wait at the same time, not one after the other";
+}
+
+TEST(VrqctlManyCameras, AllSilentCostsOneTimeOutNotThree) {
+    TempDir dir;
+    Camsim a(dir, {"--fault", "silent"});
+    Camsim b(dir, {"--fault", "silent"});
+    Camsim c(dir, {"--fault", "silent"});
+    ASSERT_TRUE(a.Serving() && b.Serving() && c.Serving());
+    const std::int64_t start = NowMs();
+    const clitest::Outcome run = RunVrqctl(OnEvery({&a, &b, &c}, {"get", "gain"}));
+    EXPECT_LT(NowMs() - start, 8000);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.err).back(), "vrqctl: 3 of 3 cameras failed: " + a.Link() + " (error 5), " +
+                                         b.Link() + " (error 5), " + c.Link() + " (error 5)");
+}
+
+TEST(VrqctlManyCameras, LoadWritesTheFileToEveryCamera) {
+    TempDir dir;
+    const std::string file = dir / "line.h57";
+    {
+        Camsim source(dir, {});
+        ASSERT_TRUE(source.Serving());
+        for (const auto& [name, value] : {std::pair{"gain", "300"}, {"black level", "31"}}) {
+            ASSERT_EQ(RunVrqctl({"--port", source.Link(), "set", name, value}).status, 0);
+        }
+        ASSERT_EQ(RunVrqctl({"--port", source.Link(), "save", file}).status, 0);
+    }
+    std::vector<std::unique_ptr<Camsim>> cameras;
+    std::vector<const Camsim*> all;
+    for (int i = 0; i < 3; ++i) {
+        cameras.push_back(std::make_unique<Camsim>(
+            dir, std::vector<std::string>{"--log", dir / std::to_string(i)}));
+        ASSERT_TRUE(cameras.back()->Serving());
+        all.push_back(cameras.back().get());
+    }
+    const clitest::Outcome load = RunVrqctl(OnEvery(all, {"load", file}));
+    ASSERT_EQ(load.status, 0) << load.err;
+    EXPECT_EQ(load.out + load.err, "");
+    for (int i = 0; i < 3; ++i) {
+        // The model name is read first (the model is not given), then the
+        // full write follows.
+        std::vector<std::string> written;
+        for (const std::string& message : Lines(FileText(dir / std::to_string(i)))) {
+            if (message.rfind("01FF01", 0) == 0) {
+                written.push_back(message);
+            }
+        }
+        EXPECT_EQ(written.size(), 26u) << "camera " << i;
+        EXPECT_NE(std::find(written.begin(), written.end(), "01FF010C012C00"), written.end());
+        EXPECT_NE(std::find(written.begin(), written.end(), "01FF01171F0000"), written.end());
+    }
+    const clitest::Outcome gains = RunVrqctl(OnEvery(all, {"get", "gain"}));
+    ASSERT_EQ(gains.status, 0) << gains.err;
+    EXPECT_EQ(Lines(gains.out),
+              (std::vector<std::string>{all[0]->Link() + ": 300", all[1]->Link() + ": 300",
+                                        all[2]->Link() + ": 300"}));
+}
+
+TEST(VrqctlManyCameras, SaveIntoAFolderWritesOneFileNamedAfterEachDevice) {
+    TempDir dir;
+    Camsim first(dir, {});
+    Camsim second(dir, {});
+    ASSERT_TRUE(first.Serving() && second.Serving());
+    ASSERT_EQ(RunVrqctl({"--port", second.Link(), "set", "gain", "77"}).status, 0);
+    const std::string folder = dir / "saved";
+    std::filesystem::create_directory(folder);
+    const clitest::Outcome save = RunVrqctl(OnEvery({&first, &second}, {"save", folder + "/"}));
+    ASSERT_EQ(save.status, 0) << save.err;
+    auto named = [&](const Camsim& camera) {
+        std::string name = camera.Link().substr(1);
+        std::replace(name.begin(), name.end(), '/', '_');
+        return folder + "/" + name + ".H57";
+    };
+    const std::string firstFile = FileText(named(first));
+    const std::string secondFile = FileText(named(second));
+    ASSERT_EQ(firstFile.size(), 540u) << named(first);
+    ASSERT_EQ(secondFile.size(), 540u) << named(second);
+    EXPECT_NE(firstFile, secondFile) << "each file holds its own camera's settings";
+    const clitest::Outcome shown = RunVrqctl({"show", named(second)});
+    EXPECT_EQ(Lines(shown.out).at(10), "10\tGAIN\t77");
+}
+
+TEST(VrqctlManyCameras, CamerasOfDifferentModelsNeedTheModelGiven) {
+    TempDir dir;
+    Camsim older(dir, {"--model", "0"});
+    Camsim newer(dir, {"--model", "4"});
+    ASSERT_TRUE(older.Serving() && newer.Serving());
+    const clitest::Outcome guessed = RunVrqctl(OnEvery({&older, &newer}, {"get", "gain"}));
+    EXPECT_EQ(guessed.status, 1);
+    EXPECT_EQ(guessed.out, "");
+    EXPECT_NE(guessed.err.find("vrqctl: the cameras report different models (" + older.Link() +
+                               " VR-Q410PLK/SLK, " + newer.Link() + " VR-Q440PLK/SLK)"),
+              std::string::npos)
+        << guessed.err;
+    const clitest::Outcome given =
+        RunVrqctl(OnEvery({&older, &newer}, {"--model", "0", "get", "gain"}));
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(Lines(given.out).size(), 2u);
+}
+
+TEST(VrqctlManyCameras, JsonGivesOneObjectPerCamera) {
+    TempDir dir;
+    Camsim working(dir, {});
+    Camsim nakking(dir, {"--fault", "nak=99"});
+    ASSERT_TRUE(working.Serving() && nakking.Serving());
+    const clitest::Outcome run =
+        RunVrqctl(OnEvery({&working, &nakking}, {"--json", "get", "gain"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "{\"device\":\"" + working.Link() +
+                      "\",\"ok\":true,\"result\":{\"index\":10,\"name\":\"GAIN\",\"value\":0,"
+                      "\"text\":\"0.00 dB\"},\"error\":null}",
+                  "{\"device\":\"" + nakking.Link() +
+                      "\",\"ok\":false,\"result\":null,\"error\":{\"code\":20,\"message\":"
+                      "\"ERROR - Unexpected character received from camera unit.\",\"detail\":"
+                      "\"\"}}"}));
+}
+
+TEST(VrqctlManyCameras, PortsFileListsTheDevices) {
+    TempDir dir;
+    Camsim first(dir, {});
+    Camsim second(dir, {});
+    ASSERT_TRUE(first.Serving() && second.Serving());
+    const std::string list = dir / "line-3.ports";
+    WriteBytes(list,
+               "# line 3, left to right\n" + first.Link() + "\n\n  " + second.Link() + "  \n");
+    const clitest::Outcome run = RunVrqctl({"--ports-file", list, "get", "black level"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{first.Link() + ": 25", second.Link() + ": 25"}));
+}
+
+TEST(VrqctlManyCameras, CommandLineMistakesAreRefusedBeforeAnyCameraIsOpened) {
+    TempDir dir;
+    WriteBytes(dir / "empty.ports", "# nothing yet\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--port", "/nonexistent/a", "--port", "/nonexistent/b", "save", dir / "one.h57"},
+         "with several cameras, save takes a folder: save DIR/"},
+        {{"--port", "/nonexistent/a", "--port", "/nonexistent/b", "--trace", "read-all"},
+         "--trace follows one camera"},
+        {{"--ports-file", dir / "missing.ports", "read-all"}, "cannot read the ports file"},
+        {{"--ports-file", dir / "empty.ports", "read-all"},
+         "the ports file '" + dir / "empty.ports" + "' lists no device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const clitest::Outcome run = RunVrqctl(c.arguments);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("vrqctl: " + c.message), std::string::npos) << run.err;
+    }
+}
+
+} // namespace

@@ -1,0 +1,390 @@
+#include "cancel_signal.h"
+#include "error_codes.h"
+#include "error_state.h"
+#include "network_channel.h"
+#include "tcp_peer.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Connection = TcpPeer::Connection;
+
+std::int64_t MsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Telnet as the far end speaks it.
+constexpr char IAC = '\xFF';
+constexpr char WILL = '\xFB';
+constexpr char WONT = '\xFC';
+constexpr char DO = '\xFD';
+constexpr char DONT = '\xFE';
+constexpr char SB = '\xFA';
+constexpr char SE = '\xF0';
+constexpr char BINARY = 0;
+constexpr char COM_PORT = 44;
+
+std::string Verb(char verb, char option) {
+    return {IAC, verb, option};
+}
+
+std::string ComPort(char command, const std::string& value) {
+    return std::string{IAC, SB, COM_PORT, command} + value + std::string{IAC, SE};
+}
+
+const std::string kClientOffer = Verb(WILL, COM_PORT) + Verb(WILL, BINARY) + Verb(DO, BINARY);
+const std::string kServerAccepts = Verb(DO, COM_PORT) + Verb(DO, BINARY) + Verb(WILL, BINARY);
+
+// Baud rate, data size, parity, stop size, flow control, in the order asked,
+// then a purge of both buffers.
+constexpr int kSetUpCommands = 6;
+
+// The server's side of the set-up: takes the client's offer, accepts it and
+// answers every command with the value asked, or with `confirmedBaud` for the
+// speed when it is given; the last `unanswered` commands get no answer.
+// Returns all the client sent.
+std::string AcceptAndConfirm(Connection& peer, std::uint32_t confirmedBaud = 0,
+                             int unanswered = 0) {
+    std::string received = peer.Receive(kClientOffer.size());
+    peer.Send(kServerAccepts);
+    for (int setting = 0; setting < kSetUpCommands; ++setting) {
+        std::string command = peer.ReceiveThrough({IAC, SE});
+        received += command;
+        if (command.size() < 6) {
+            return received;
+        }
+        std::string answer = command;
+        answer[3] = static_cast<char>(command[3] + 100);
+        if (command[3] == 1 && confirmedBaud != 0) {
+            answer = ComPort(101, {static_cast<char>(confirmedBaud >> 24),
+                                   static_cast<char>(confirmedBaud >> 16),
+                                   static_cast<char>(confirmedBaud >> 8),
+                                   static_cast<char>(confirmedBaud)});
+        }
+        if (setting < kSetUpCommands - unanswered) {
+            peer.Send(answer);
+        }
+    }
+    return received;
+}
+
+class NetworkLine : public testing::Test {
+protected:
+    int Open(const std::string& scheme, int baud = 38400) {
+        std::string problem;
+        channel = NetworkChannel::ForUrl(errors, peer.Url(scheme), problem);
+        if (!channel) {
+            ADD_FAILURE() << problem;
+            return -1;
+        }
+        return channel->Open(baud);
+    }
+
+    int Write(const std::string& bytes) {
+        return channel->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                              static_cast<int>(bytes.size()), 1000);
+    }
+
+    // The bytes read, or the negative result as text.
+    std::string Read(int count, int timeoutMs = 1000) {
+        std::string buffer(static_cast<std::size_t>(count), '\0');
+        const int result =
+            channel->Read(reinterpret_cast<std::uint8_t*>(buffer.data()), count, timeoutMs);
+        return result == count ? buffer : "result " + std::to_string(result);
+    }
+
+    TcpPeer peer;
+    CErrorState errors;
+    std::unique_ptr<NetworkChannel> channel;
+};
+
+TEST_F(NetworkLine, RawSocketCarriesEveryByteAsItIs) {
+    std::string received;
+    peer.Serve({[&](Connection& camera) {
+        received = camera.Receive(4);
+        camera.Send(std::string("\xFF\x06", 2));
+    }});
+    ASSERT_EQ(Open("socket"), 0);
+    EXPECT_EQ(Write(std::string("\x02\xFF\x03"
+                                "A",
+                                4)),
+              4);
+    EXPECT_EQ(Read(2), std::string("\xFF\x06", 2));
+    peer.Join();
+    EXPECT_EQ(received, std::string("\x02\xFF\x03"
+                                    "A",
+                                    4));
+}
+
+// A host name goes through the resolver (here /etc/hosts); where it names
+// several addresses, the first that takes the connection is used.
+TEST_F(NetworkLine, HostNameIsResolved) {
+    std::string received;
+    peer.Serve({[&](Connection& camera) { received = camera.Receive(1); }});
+    std::string problem;
+    channel = NetworkChannel::ForUrl(errors, "socket://localhost:" + std::to_string(peer.Port()),
+                                     problem);
+    ASSERT_TRUE(channel) << problem;
+    ASSERT_EQ(channel->Open(9600), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(Write("x"), 1);
+    peer.Join();
+    EXPECT_EQ(received, "x");
+}
+
+TEST_F(NetworkLine, Rfc2217SetsTheLineAndDoublesIacBothWays) {
+    std::string setUp, data;
+    peer.Serve({[&](Connection& server) {
+        setUp = AcceptAndConfirm(server);
+        data = server.Receive(5);
+        server.Send(std::string("\x06\xFF\xFF\x15", 4));
+    }});
+    ASSERT_EQ(Open("rfc2217", 38400), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(Write(std::string("\x02\xFF\x03"
+                                "A",
+                                4)),
+              4);
+    EXPECT_EQ(Read(3), std::string("\x06\xFF\x15", 3));
+    peer.Join();
+    EXPECT_EQ(setUp, kClientOffer + ComPort(1, std::string("\x00\x00\x96\x00", 4)) +
+                         ComPort(2, "\x08") + ComPort(3, "\x01") + ComPort(4, "\x01") +
+                         ComPort(5, "\x01") + ComPort(12, "\x03"))
+        << "38400 baud, 8 data bits, no parity, one stop bit, no flow control, both buffers "
+           "purged";
+    EXPECT_EQ(data, std::string("\x02\xFF\xFF\x03"
+                                "A",
+                                5));
+}
+
+// What the client answers to a request of the server, sent in the middle of
+// the camera's bytes.
+struct ServerRequest {
+    const char* name;
+    std::string request;
+    std::string answer; // empty: no answer, the request changes nothing
+};
+
+void PrintTo(const ServerRequest& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ServerRequests : public NetworkLine, public testing::WithParamInterface<ServerRequest> {};
+
+TEST_P(ServerRequests, AreAnsweredWithoutDisturbingTheCamerasBytes) {
+    std::string answer;
+    peer.Serve({[&](Connection& server) {
+        AcceptAndConfirm(server);
+        server.Send("A" + GetParam().request + "B");
+        answer = server.Receive(GetParam().answer.size() + 1, 300);
+    }});
+    ASSERT_EQ(Open("rfc2217"), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(Read(2), "AB");
+    peer.Join();
+    EXPECT_EQ(answer, GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Telnet, ServerRequests,
+    testing::Values(ServerRequest{"EchoIsRefused", Verb(WILL, 1), Verb(DONT, 1)},
+                    ServerRequest{"TerminalTypeIsRefused", Verb(DO, 24), Verb(WONT, 24)},
+                    ServerRequest{"SuppressGoAheadIsAccepted", Verb(WILL, 3), Verb(DO, 3)},
+                    ServerRequest{"BinaryAlreadyOnIsNotAnsweredAgain", Verb(DO, BINARY), ""},
+                    ServerRequest{"ModemStateNoticeIsTakenSilently", ComPort(107, "\x30"), ""},
+                    ServerRequest{"NoOperationIsSkipped", std::string{IAC, '\xF1'}, ""}),
+    [](const testing::TestParamInfo<ServerRequest>& info) { return info.param.name; });
+
+// A connection that cannot be set up is error 4 with a reason that says why,
+// and never a hang.
+struct FailedSetUp {
+    const char* name;
+    const char* scheme;
+    TcpPeer::Script server; // empty: nothing listens
+    const char* reason;
+    int minMs, maxMs;
+};
+
+void PrintTo(const FailedSetUp& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedSetUps : public NetworkLine, public testing::WithParamInterface<FailedSetUp> {};
+
+TEST_P(FailedSetUps, AreErrorFourWithTheReason) {
+    const FailedSetUp& setUp = GetParam();
+    std::string url = peer.Url(setUp.scheme);
+    if (setUp.server) {
+        peer.Serve({setUp.server});
+    } else {
+        TcpPeer closed;
+        url = closed.Url(setUp.scheme);
+    }
+    std::string problem;
+    channel = NetworkChannel::ForUrl(errors, url, problem);
+    ASSERT_TRUE(channel) << problem;
+    const auto start = Clock::now();
+    EXPECT_EQ(channel->Open(38400), -ErrPortOpen);
+    const auto elapsed = MsSince(start);
+    EXPECT_EQ(errors.LastError(), ErrPortOpen);
+    EXPECT_NE(errors.LastErrorDetail().find(setUp.reason), std::string::npos)
+        << errors.LastErrorDetail();
+    EXPECT_NE(errors.LastErrorDetail().find(url), std::string::npos) << "the line is named";
+    EXPECT_GE(elapsed, setUp.minMs);
+    EXPECT_LE(elapsed, setUp.maxMs);
+    EXPECT_FALSE(channel->IsOpen());
+}
+
+const TcpPeer::Script kHoldsWithoutAnswering = [](Connection& server) {
+    server.ClientClosed(NetworkChannel::kConnectTimeoutMs + 2000);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Connect, FailedSetUps,
+    testing::Values(FailedSetUp{"RefusedPort", "socket", nullptr, "connection refused", 0, 1000},
+                    FailedSetUp{"Rfc2217RefusedPort", "rfc2217", nullptr, "connection refused", 0,
+                                1000},
+                    FailedSetUp{"OptionRefused", "rfc2217",
+                                [](Connection& server) {
+                                    server.Receive(kClientOffer.size());
+                                    server.Send(Verb(DONT, COM_PORT));
+                                    server.ClientClosed();
+                                },
+                                "refuses COM Port Control", 0, 1000},
+                    FailedSetUp{"OfferNeverAnswered", "rfc2217", kHoldsWithoutAnswering,
+                                "did not answer the COM Port Control", 2900, 6000},
+                    FailedSetUp{"SettingsNeverConfirmed", "rfc2217",
+                                [](Connection& server) {
+                                    server.Receive(kClientOffer.size());
+                                    server.Send(kServerAccepts);
+                                    server.ClientClosed(NetworkChannel::kConnectTimeoutMs + 2000);
+                                },
+                                "did not confirm the line settings", 2900, 6000},
+                    FailedSetUp{"SpeedNotTaken", "rfc2217",
+                                [](Connection& server) {
+                                    AcceptAndConfirm(server, 9600);
+                                    server.ClientClosed();
+                                },
+                                "9600 baud instead of 38400", 0, 1000},
+                    FailedSetUp{"ClosedAtOnce", "rfc2217",
+                                [](Connection& server) {
+                                    server.Receive(kClientOffer.size());
+                                    server.Close();
+                                },
+                                "closed the connection", 0, 1000}),
+    [](const testing::TestParamInfo<FailedSetUp>& info) { return info.param.name; });
+
+TEST_F(NetworkLine, SilenceIsATimeOutAfterCountTimesTheByteTime) {
+    peer.Serve({[](Connection& camera) { camera.ClientClosed(); }});
+    ASSERT_EQ(Open("socket"), 0);
+    const auto start = Clock::now();
+    EXPECT_EQ(Read(3, 100), "result -5");
+    EXPECT_GE(MsSince(start), 3 * 100 - 5);
+    EXPECT_EQ(errors.LastError(), ErrTimeout);
+}
+
+TEST_F(NetworkLine, StopEndsTheWaitAtOnceWithTheTimeOutCode) {
+    peer.Serve({[](Connection& camera) { camera.ClientClosed(); }});
+    ASSERT_EQ(Open("socket"), 0);
+    CancelSignal stop;
+    channel->WatchCancel(&stop);
+    std::thread operatorPressesStop([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop.Raise();
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(Read(10, 1000), "result -5");
+    const auto elapsed = MsSince(start);
+    operatorPressesStop.join();
+    EXPECT_GE(elapsed, 150);
+    EXPECT_LT(elapsed, 2000) << "not the ten seconds of the read's own deadline";
+}
+
+TEST_F(NetworkLine, PartialReplyTimesOutAndIsDiscarded) {
+    peer.Serve({[](Connection& camera) {
+        camera.Send("abc");
+        camera.Receive(1);
+        camera.Send("z");
+        camera.ClientClosed();
+    }});
+    ASSERT_EQ(Open("socket"), 0);
+    EXPECT_EQ(Read(9, 20), "result -5");
+    EXPECT_EQ(Write("?"), 1);
+    EXPECT_EQ(Read(1), "z") << "nothing of the earlier bytes is left";
+}
+
+TEST_F(NetworkLine, LostConnectionIsErrorElevenAtOnceAndTheNextOperationConnectsAgain) {
+    std::string second;
+    peer.Serve({[](Connection& camera) {
+                    camera.Receive(1);
+                    camera.Close();
+                },
+                [&](Connection& camera) { second = camera.Receive(2); }});
+    ASSERT_EQ(Open("socket"), 0);
+    EXPECT_EQ(Write("?"), 1);
+    const auto start = Clock::now();
+    EXPECT_EQ(Read(10, 1000), "result -11");
+    EXPECT_LT(MsSince(start), 2000) << "a broken connection is not waited out";
+    EXPECT_EQ(errors.LastError(), ErrIo);
+    EXPECT_NE(errors.LastErrorDetail().find("closed the connection"), std::string::npos)
+        << errors.LastErrorDetail();
+    EXPECT_TRUE(channel->IsOpen()) << "the line stays open for the next operation";
+    EXPECT_EQ(Write("ok"), 2);
+    peer.Join();
+    EXPECT_EQ(second, "ok");
+}
+
+TEST_F(NetworkLine, ServerGoneForGoodIsErrorElevenWithTheReason) {
+    auto server = std::make_unique<TcpPeer>();
+    server->Serve({[](Connection& camera) { camera.Close(); }});
+    std::string problem;
+    channel = NetworkChannel::ForUrl(errors, server->Url("socket"), problem);
+    ASSERT_EQ(channel->Open(9600), 0);
+    EXPECT_EQ(Read(1), "result -11");
+    server.reset();
+    EXPECT_EQ(Write("x"), -ErrIo);
+    EXPECT_NE(errors.LastErrorDetail().find("connection refused"), std::string::npos)
+        << errors.LastErrorDetail();
+}
+
+TEST_F(NetworkLine, Rfc2217PurgeDropsWhatTheServerSentBeforeItsAnswer) {
+    std::string purge;
+    peer.Serve({[&](Connection& server) {
+        AcceptAndConfirm(server);
+        server.Send("stale");
+        purge = server.ReceiveThrough({IAC, SE});
+        server.Send("late" + ComPort(112, "\x01") + "ok");
+        server.ClientClosed();
+    }});
+    ASSERT_EQ(Open("rfc2217"), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(channel->Purge(kPurgeRxClear | kPurgeTxClear), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(Read(2), "ok");
+    EXPECT_EQ(purge, ComPort(12, "\x01"))
+        << "the server's input only: nothing of ours ran out of time";
+}
+
+TEST_F(NetworkLine, Rfc2217ServerThatNeverAnswersAPurgeGetsNoneAfterTheFirst) {
+    std::string afterSetUp;
+    peer.Serve({[&](Connection& server) {
+        AcceptAndConfirm(server, 0, 1);
+        server.Send("ok");
+        afterSetUp = server.Receive(1, NetworkChannel::kConnectTimeoutMs + 2000);
+    }});
+    ASSERT_EQ(Open("rfc2217"), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(channel->Purge(kPurgeRxClear | kPurgeTxClear), 0);
+    EXPECT_EQ(Write("?"), 1);
+    peer.Join();
+    EXPECT_EQ(afterSetUp, "?") << "no purge went to the server";
+}
+
+TEST_F(NetworkLine, OperationsBeforeOpenAreErrorThree) {
+    std::string problem;
+    channel = NetworkChannel::ForUrl(errors, peer.Url("socket"), problem);
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(Read(1), "result -3");
+    EXPECT_EQ(channel->Purge(kPurgeRxClear), -ErrPortNotOpen);
+}
+
+} // namespace
