@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QStyleFactory>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -177,8 +178,10 @@ class CheckedContrastTest : public testing::TestWithParam<PaletteCase> {};
 // The serial port dialog's COM buttons and the communication dialog's port
 // buttons are push-like radios: COM 1 checked, COM 2 not.
 TEST_P(CheckedContrastTest, CheckedPushLikeRadioDiffersByAtLeastThreeToOne) {
+    // A widget does not own the style it is given; this one outlives the dialog.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     Comm dialog;
-    dialog.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    dialog.setStyle(fusion.get());
     dialog.setPalette(GetParam().palette());
     Show(dialog);
     auto* checked = qobject_cast<QAbstractButton*>(dialog.Form().Control(Comm::kCom1));
