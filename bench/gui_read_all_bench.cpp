@@ -9,6 +9,7 @@
 // Targets, on the medians: the GUI at most 5 % slower than vrqctl, and its
 // user-interface thread at most 2 % busy (waiting costs nothing). The exit
 // status is 1 when a target is missed, 2 when a run itself failed.
+#include "bench_process.h"
 #include "camera_activity.h"
 #include "camera_model.h"
 #include "camera_unit.h"
@@ -132,12 +133,6 @@ GuiRun GuiSeconds(int baud) {
     return run;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 constexpr double kMaxRatio = 1.05;
 constexpr double kMaxThreadShare = 2.0;
 
@@ -193,8 +188,8 @@ int main(int argc, char** argv) {
     }
     theCamera.SetCallRunner(nullptr);
     theCamera.SetCancelSignal(nullptr);
-    const double ratio = Median(ratios);
-    const double share = Median(threadShares);
+    const double ratio = bench::Median(ratios);
+    const double share = bench::Median(threadShares);
     const bool met = ratio <= kMaxRatio && share <= kMaxThreadShare;
     std::printf("medians: ratio %.3f, user-interface thread %.2f %% busy; targets (ratio <= %.2f, "
                 "thread <= %.0f %%): %s\n",

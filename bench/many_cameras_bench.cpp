@@ -13,6 +13,8 @@
 // camera. With --runs R every N is measured R times, the runs interleaved,
 // and the targets are judged on the medians. The exit status is 1 when a
 // target is missed, 2 when a run itself failed.
+#include "bench_process.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
@@ -32,45 +34,14 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
+using bench::Child;
+using bench::Median;
+using bench::Seconds;
+using bench::Spawn;
+
 constexpr int kBaud = 38400;
-
-struct Child {
-    pid_t pid = -1;
-    FILE* output = nullptr;
-};
-
-Child Spawn(const std::vector<std::string>& argv, bool captureOutput) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    int pipeFds[2] = {-1, -1};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (captureOutput) {
-        if (pipe(pipeFds) != 0)
-            return {};
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    Child child;
-    if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        child.pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (captureOutput) {
-        close(pipeFds[1]);
-        child.output = fdopen(pipeFds[0], "r");
-    }
-    return child;
-}
 
 void Stop(Child& child) {
     if (child.pid > 0) {
@@ -80,10 +51,6 @@ void Stop(Child& child) {
     if (child.output)
         fclose(child.output);
     child = {};
-}
-
-double Seconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
 }
 
 // A port of 127.0.0.1 that nothing listens on now.
@@ -130,8 +97,8 @@ public:
         std::vector<int> ports;
         for (int i = 0; i < count; ++i) {
             const std::string link = base + "-cam" + std::to_string(i);
-            Child sim =
-                Spawn({camsim, "--link", link, "--baud", std::to_string(kBaud), "--pace"}, true);
+            Child sim = Spawn({camsim, "--link", link, "--baud", std::to_string(kBaud), "--pace"},
+                              true, true);
             char line[512] = {};
             if (sim.pid < 0 || !sim.output || !std::fgets(line, sizeof line, sim.output))
                 return;
@@ -151,7 +118,7 @@ public:
         if (!ports.empty()) {
             const std::string path = base + "-ser2net.yaml";
             std::ofstream(path) << config;
-            m_server = Spawn({ser2net, "-n", "-d", "-c", path}, false);
+            m_server = Spawn({ser2net, "-n", "-d", "-c", path}, false, true);
             if (m_server.pid < 0 || !Listening(ports, 5000))
                 return;
         }
@@ -196,7 +163,7 @@ long PeakKiB(pid_t pid) {
 Result Run(const std::vector<std::string>& arguments) {
     Result result;
     const auto start = std::chrono::steady_clock::now();
-    Child ctl = Spawn(arguments, false);
+    Child ctl = Spawn(arguments, false, true);
     if (ctl.pid <= 0)
         return result;
     // Sampled until the process ends; the peak is reached when every
@@ -231,12 +198,6 @@ Result Measure(const std::string& vrqctl, const std::string& camsim, const std::
     arguments.push_back("load");
     arguments.push_back(settings);
     return Run(arguments);
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 constexpr double kMaxWallRatio = 1.15;

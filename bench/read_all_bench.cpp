@@ -10,6 +10,8 @@
 // measured N times, the runs interleaved, and the targets are judged on the
 // medians, printed with the lowest and highest value. The exit status is 1
 // when a target is missed, 2 when a run itself failed.
+#include "bench_process.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,52 +26,17 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using bench::Child;
+using bench::Seconds;
+using bench::Spawn;
 
 // Bytes on the wire for one exchange: ENQ, ACK, the 18-byte frame of a
 // 14-character register message, ACK; a read adds the 10-byte reply and the
 // PC's ACK.
 constexpr int kWriteExchangeBytes = 1 + 1 + 18 + 1;
 constexpr int kReadExchangeBytes = kWriteExchangeBytes + 10 + 1;
-
-struct Child {
-    pid_t pid = -1;
-    FILE* output = nullptr;
-};
-
-Child Spawn(const std::vector<std::string>& argv, bool captureOutput) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    int pipeFds[2] = {-1, -1};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (captureOutput) {
-        if (pipe(pipeFds) != 0)
-            return {};
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    Child child;
-    if (posix_spawn(&child.pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        child.pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (captureOutput) {
-        close(pipeFds[1]);
-        child.output = fdopen(pipeFds[0], "r");
-    }
-    return child;
-}
-
-double Seconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
-}
 
 struct Result {
     bool ok = false;
