@@ -36,14 +36,19 @@ const char* const kUsage =
     "\n"
     "Environment:\n"
     "  VRQ_COM<n>     the serial device of COM n (1 to 10), for example\n"
-    "                 VRQ_COM1=/dev/ttyUSB0; otherwise the profile's [Ports] entry\n"
+    "                 VRQ_COM1=/dev/ttyUSB0 or socket://HOST:PORT or\n"
+    "                 rfc2217://HOST:PORT; otherwise the profile's [Ports] entry\n"
     "                 COM<n>, else /dev/ttyS<n-1>\n"
     "  CLSERIALPATH   folders (colon-separated) searched for a Camera Link serial\n"
-    "                 library that is not found in the folder given\n"
+    "                 library named without a folder\n"
     "  VRQ_TRACE      a file that receives every byte sent to and received from\n"
-    "                 the camera, with time stamps\n"
+    "                 the camera, with time stamps (appended)\n"
+    "  XDG_CONFIG_HOME\n"
+    "                 the profile's folder (default ~/.config)\n"
     "  LC_ALL, LC_MESSAGES, LANG\n"
-    "                 a value starting with \"ja\" shows the service dialogs in Japanese\n";
+    "                 a value starting with \"ja\" shows the service dialogs in\n"
+    "                 Japanese\n"
+    "See vrq-remote(1) for more.\n";
 
 // --help and --version are answered before Qt starts, so that neither needs
 // a display. Returns the exit status when one of them was given.

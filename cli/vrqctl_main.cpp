@@ -176,9 +176,11 @@ int Run(const Options& options) {
         status = DetectModel(options, model);
         if (status == kExitDone) {
             // Ranges and names differ between models: the command is checked
-            // again against the camera's own.
+            // again against the camera's own, keeping the file a folder led to.
+            const std::string path = command.path;
             BuildTableFor(model);
             status = PrepareCommand(options.command, options.json, command);
+            command.path = path;
         }
     }
     if (status == kExitDone) {

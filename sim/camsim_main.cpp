@@ -33,8 +33,8 @@ struct Options {
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: vrq-camsim [--link PATH] [--model N] [--baud B --pace] [--fault FAULT]... "
-                 "[--log FILE]\n"
+                 "usage: vrq-camsim [--link PATH] [--model N] [--baud B --pace]\n"
+                 "                  [--fault FAULT]... [--log FILE]\n"
                  "       vrq-camsim --help | --version\n"
                  "  --link PATH   make PATH a symbolic link to the camera's pseudo-terminal\n"
                  "  --model N     camera model 0 to 6 (default 0)\n"
@@ -43,6 +43,7 @@ void PrintUsage(std::FILE* to) {
                  "  --fault FAULT misbehave; FAULT is one of these, or several joined by commas:\n"
                  "%s"
                  "  --log FILE    append every accepted message text to FILE, one a line\n"
+                 "  --help        show this text\n"
                  "  --version     show the program's version\n"
                  "Prints the pseudo-terminal's path, then serves until SIGTERM or SIGINT.\n",
                  kDefaultBaud, FaultGrammar());

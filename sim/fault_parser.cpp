@@ -125,7 +125,8 @@ bool ApplyFaultList(std::string_view list, FaultSet& faults, std::string& error)
 const char* FaultGrammar() {
     return "      silent          answer nothing at all\n"
            "      nak=N           answer the next N frames with NAK\n"
-           "      corrupt=N       send replies with a wrong checksum until N were answered\n"
+           "      corrupt=N       give the next N replies a wrong checksum (a NAKed reply is\n"
+           "                      sent again, each time a count)\n"
            "      stray=HEX       send these bytes before every reply (for example stray=06)\n"
            "      stop-after=K    fall silent after K exchanges\n"
            "      delay=MS        send every answer MS milliseconds late\n"

@@ -31,8 +31,18 @@ TEST(VrqctlCommandLine, HelpDescribesEveryOptionAndCommand) {
           "--verbose",      "--json",          "--trace",        "--help",
           "read-all",       "get P",           "set P V",        "write-all",
           "identity",       "save FILE",       "load FILE",      "show FILE",
-          "raw TEXT",       "raw --read TEXT", "ports",          "Exit status: 0"}) {
+          "raw TEXT",       "raw --read TEXT", "ports",          "Exit status: 0",
+          "--ports-file F", "save DIR/",       "socket://",      "rfc2217://",
+          "VRQ_COM<N>",     "CLSERIALPATH",    "XDG_CONFIG_HOME"}) {
         EXPECT_NE(help.out.find(item), std::string::npos) << "--help lacks " << item;
+    }
+}
+
+TEST(VrqctlCommandLine, HelpFitsAnEightyColumnTerminal) {
+    const clitest::Outcome help = RunVrqctl({"--help"});
+    ASSERT_EQ(help.status, 0) << help.err;
+    for (const std::string& line : Lines(help.out)) {
+        EXPECT_LE(line.size(), 80u) << line;
     }
 }
 

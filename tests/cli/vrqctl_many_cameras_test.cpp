@@ -129,6 +129,26 @@ TEST(VrqctlManyCameras, SaveIntoAFolderWritesOneFileNamedAfterEachDevice) {
     EXPECT_EQ(Lines(shown.out).at(10), "10\tGAIN\t77");
 }
 
+// One camera, its model read from the camera: the folder is named with or
+// without its slash, as with several cameras.
+TEST(VrqctlManyCameras, OneCameraSavesIntoAFolderNamedAfterItsDevice) {
+    TempDir dir;
+    Camsim camera(dir, {"--model", "4"});
+    ASSERT_TRUE(camera.Serving());
+    ASSERT_EQ(RunVrqctl({"--port", camera.Link(), "set", "gain", "77"}).status, 0);
+    std::string name = camera.Link().substr(1);
+    std::replace(name.begin(), name.end(), '/', '_');
+    for (const std::string& given : {dir / "slash/", dir / "plain"}) {
+        const std::string folder = given.back() == '/' ? given.substr(0, given.size() - 1) : given;
+        std::filesystem::create_directory(folder);
+        const clitest::Outcome save = RunVrqctl({"--port", camera.Link(), "save", given});
+        ASSERT_EQ(save.status, 0) << given << ": " << save.err;
+        const std::string file = folder + "/" + name + ".H57";
+        ASSERT_EQ(FileText(file).size(), 540u) << file;
+        EXPECT_EQ(Lines(RunVrqctl({"show", file}).out).at(10), "10\tGAIN\t77") << file;
+    }
+}
+
 TEST(VrqctlManyCameras, CamerasOfDifferentModelsNeedTheModelGiven) {
     TempDir dir;
     Camsim older(dir, {"--model", "0"});
