@@ -8,6 +8,7 @@
 #include "service_control_ids.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -224,6 +225,58 @@ TEST_F(CameraActivityTest, AHeldArrowRepeatsOneWriteAtATime) {
     }
     EXPECT_EQ(Received().size(), written.size()) << "the arrow went on after the release";
     EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before + static_cast<int>(written.size()));
+}
+
+// A key held on a slider while the camera is silent, as the system delivers
+// it: a press, then a repeated press every 30 ms. The press's write fails
+// once, with one box; the repeats that arrive after the box, the key still
+// held, write nothing even once the camera answers; a fresh press writes one
+// step.
+TEST_F(CameraActivityTest, AHeldKeyWhoseWriteFailedDoesNotActAgain) {
+    StartOnCom1();
+    RunUntilIdle();
+    QWidget* gain = View().Form().Control(1024);
+    ASSERT_NE(gain, nullptr);
+    const int before = theCamera.GetValue(Param::Gain, false);
+    QElapsedTimer clock;
+    clock.start();
+    auto key = [&](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::NoModifier, QString(), autoRepeat);
+        event.setTimestamp(static_cast<quint64>(clock.elapsed()));
+        QApplication::sendEvent(gain, &event);
+    };
+    QTimer repeat;
+    repeat.setInterval(30);
+    QObject::connect(&repeat, &QTimer::timeout, [&] {
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+    });
+    SetFaults([](FaultSet& f) { f.silent = true; });
+    camera->ClearReceived();
+
+    repeat.start();
+    key(QEvent::KeyPress, false);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "ERROR - Communication time out detected.\nCheck the connection.");
+    EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before);
+
+    SetFaults([](FaultSet&) {});
+    camera->ClearReceived();
+    QTest::qWait(1000); // the key stays held, and its repeats go on arriving
+    repeat.stop();
+    key(QEvent::KeyRelease, false);
+    RunUntilIdle();
+    EXPECT_TRUE(Received().empty()) << "the held key wrote by itself after the box";
+    EXPECT_EQ(prompts.messages.size(), 1u) << "one failed press, one box";
+    EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before);
+
+    key(QEvent::KeyPress, false);
+    key(QEvent::KeyRelease, false);
+    RunUntilIdle();
+    EXPECT_EQ(Received(), std::vector<std::string>{WriteMessage(Param::Gain, before + 1)})
+        << "a fresh press writes one step";
+    EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before + 1);
 }
 
 // The main window closed while a transfer waits: the operation stops, and the
