@@ -1,5 +1,6 @@
 #include "comm_select_dlg.h"
 
+#include "camera_activity.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "com_device_path.h"
@@ -155,7 +156,8 @@ void CCommSelectDlg::StoreComMapping(int port, const std::string& devicePath) {
 
 // Opens the chosen channel on a unit of its own (the camera unit of the run
 // is opened by start-up, after the dialog), reads the model name, and closes
-// it again.
+// it again. Its exchanges run as every camera operation does: the dialog
+// keeps painting, the cursor is busy, and Stop (Esc) ends them.
 void CCommSelectDlg::OnDetect() {
     UpdateData(true);
     ChannelChoice choice;
@@ -165,6 +167,10 @@ void CCommSelectDlg::OnDetect() {
     choice.dllPath = m_dllPath;
     auto probe = std::make_unique<CCameraUnit>();
     probe->BuildTable();
+    if (CameraActivity* activity = CameraActivity::Installed()) {
+        probe->SetCancelSignal(&activity->Cancel());
+        probe->SetCallRunner(activity);
+    }
     if (OpenChosenChannel(choice, *probe) < 0) {
         return;
     }

@@ -9,14 +9,13 @@
 #include "options.h"
 #include "parameter_json.h"
 #include "ports_command.h"
-#include "progress_bar.h"
 #include "settings_file.h"
+#include "stderr_notifier.h"
 #include "user_notifier.h"
 
 #include <climits>
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -267,22 +266,19 @@ std::vector<int> AllParameters() {
     return indices;
 }
 
-// As the camera unit's read-all or write-all, one parameter at a time so that
-// a progress bar can follow; the first failure ends the run and is shown.
+// The camera unit's read-all or write-all, which shows its own failure; on a
+// terminal its progress reports draw a bar on standard error.
 int EveryParameter(CCameraUnit& camera, bool write, const char* label, bool progress) {
-    const std::vector<int> indices = ParametersWith(write ? kParamWriteAll : kParamReadable);
-    ProgressBar bar(STDERR_FILENO, label, static_cast<int>(indices.size()), progress);
-    for (int index : indices) {
-        const int result = write ? camera.DoWriteParameter(index, camera.GetValue(index, false))
-                                 : camera.DoReadParameter(index);
-        if (result < 0) {
-            bar.Clear();
-            camera.ShowLastError();
-            return kExitFailed;
-        }
-        bar.Advance();
+    auto* notifier = dynamic_cast<StderrNotifier*>(&CurrentNotifier());
+    if (notifier) {
+        const auto total = ParametersWith(write ? kParamWriteAll : kParamReadable).size();
+        notifier->BeginProgress(label, static_cast<int>(total), progress);
     }
-    return kExitDone;
+    const int result = write ? camera.WriteAllParameters() : camera.ReadAllParameters();
+    if (notifier) {
+        notifier->EndProgress();
+    }
+    return result < 0 ? kExitFailed : kExitDone;
 }
 
 // Two characters per parameter, the first in the low byte; a zero byte ends the text.

@@ -1,5 +1,6 @@
 #include "progress_bar.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -18,10 +19,8 @@ ProgressBar::~ProgressBar() {
     Clear();
 }
 
-void ProgressBar::Advance() {
-    if (m_done < m_total) {
-        ++m_done;
-    }
+void ProgressBar::Set(int done) {
+    m_done = std::clamp(done, 0, m_total);
     if (m_shown && m_drawnLength > 0) {
         Draw();
     }

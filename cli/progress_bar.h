@@ -13,8 +13,8 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
-    // One more step is done.
-    void Advance();
+    // `done` steps are done; redraws the bar unless it was cleared.
+    void Set(int done);
     // Erases the bar, so that a message can take the line; idempotent.
     void Clear();
 

@@ -5,8 +5,14 @@
 #include "string_table.h"
 #include "user_notifier.h"
 
+// A failure with no more specific cause on record still fails: it records
+// its own code rather than return the 0 of "no error".
+bool CErrorState::Records(int code) const {
+    return code != ErrSoftware || m_nLastError == 0;
+}
+
 int CErrorState::SetError(int code) {
-    if (code != ErrSoftware) {
+    if (Records(code)) {
         m_nLastError = code;
         m_strDetail.clear();
     }
@@ -14,8 +20,9 @@ int CErrorState::SetError(int code) {
 }
 
 int CErrorState::SetError(int code, std::string detail) {
+    const bool records = Records(code);
     const int result = SetError(code);
-    if (code != ErrSoftware) {
+    if (records) {
         m_strDetail = std::move(detail);
     }
     return result;

@@ -8,8 +8,9 @@ class CErrorState {
 public:
     virtual ~CErrorState() = default;
 
-    // Stores `code` unless it is 1 ("failed, keep the more specific cause") and
-    // returns the negative of the stored code. A stored code clears any detail.
+    // Stores `code` unless it is 1 ("failed, keep the more specific cause")
+    // and a code is stored already, and returns the negative of the stored
+    // code, so a failure never returns 0. A stored code clears any detail.
     int SetError(int code);
 
     // As SetError, keeping `detail` (the operating system's reason) with the code.
@@ -31,6 +32,8 @@ protected:
     virtual std::string FailurePlace() const { return {}; }
 
 private:
+    bool Records(int code) const;
+
     int m_nLastError = 0;
     std::string m_strDetail;
 };

@@ -41,6 +41,10 @@ public:
     // The one that holds input back, or nullptr.
     static CameraActivity* Installed();
 
+    // What Stop raises: a camera unit of its own (one that is not the
+    // application's camera) watches it too, so Stop reaches its waits.
+    CancelSignal& Cancel() const { return m_cancel; }
+
     // Shows the Stop button and the progress bar in `statusBar` (nullptr:
     // nowhere) and "Stopped." through `showStatus`.
     void Attach(QStatusBar* statusBar, std::function<void(const std::string&)> showStatus);

@@ -159,10 +159,19 @@ void NotifyScrollBar::keyPressEvent(QKeyEvent* event) {
 }
 
 // One notification for each key press; a held key's repeats only as fast as
-// the handler gets through them (see KeyRepeatGate).
+// the handler gets through them, and none once a box has taken the input
+// (see KeyRepeatGate). With the camera activity in place, the operation a
+// press started is under way until its loop goes idle: repeats delivered
+// before then queued up behind it.
 void NotifyScrollBar::SendForKey(const QKeyEvent& event, int code) {
-    if (!m_keyRepeat.Admit(event.isAutoRepeat(), event.timestamp())) {
+    const CameraActivity* activity = CameraActivity::Installed();
+    const bool stillBusy = activity && activity->Operating();
+    if (!m_keyRepeat.Admit(event.isAutoRepeat(), event.timestamp(), stillBusy)) {
         return;
+    }
+    if (!event.isAutoRepeat()) {
+        m_keyRepeat.Pressed();
+        ControlHold::Begin(this, [this] { m_keyRepeat.EndHold(); });
     }
     const auto started = std::chrono::steady_clock::now();
     Send(code, m_position);
@@ -178,6 +187,7 @@ void NotifyScrollBar::keyReleaseEvent(QKeyEvent* event) {
     }
     event->accept();
     if (!event->isAutoRepeat()) {
+        ControlHold::Finish(this);
         Send(ScrollCode::kEndScroll, m_position);
     }
 }

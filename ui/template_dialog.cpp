@@ -1,5 +1,6 @@
 #include "template_dialog.h"
 
+#include "control_hold.h"
 #include "data_exchange.h"
 #include "dialog_template.h"
 #include "menu_128.h"
@@ -34,7 +35,10 @@ void TemplateDialog::Initialise() {
     }
 }
 
+// A modal dialog takes the input as a box does: the control that holds the
+// mouse would never see its release and would go on repeating by itself.
 int TemplateDialog::DoModal() {
+    ControlHold::EndAny();
     Initialise();
     return exec();
 }

@@ -8,6 +8,9 @@
 #include "service_control_ids.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -225,6 +228,163 @@ TEST_F(CameraActivityTest, AHeldArrowRepeatsOneWriteAtATime) {
     EXPECT_EQ(Received().size(), written.size()) << "the arrow went on after the release";
     EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before + static_cast<int>(written.size()));
 }
+
+// A key held on a slider while the camera is silent, as the system delivers
+// it: a press, then a repeated press every 30 ms. The press's write fails
+// once, with one box; the repeats that arrive after the box, the key still
+// held, write nothing even once the camera answers; a fresh press writes one
+// step.
+TEST_F(CameraActivityTest, AHeldKeyWhoseWriteFailedDoesNotActAgain) {
+    StartOnCom1();
+    RunUntilIdle();
+    QWidget* gain = View().Form().Control(1024);
+    ASSERT_NE(gain, nullptr);
+    const int before = theCamera.GetValue(Param::Gain, false);
+    QElapsedTimer clock;
+    clock.start();
+    auto key = [&](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::NoModifier, QString(), autoRepeat);
+        event.setTimestamp(static_cast<quint64>(clock.elapsed()));
+        QApplication::sendEvent(gain, &event);
+    };
+    QTimer repeat;
+    repeat.setInterval(30);
+    QObject::connect(&repeat, &QTimer::timeout, [&] {
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+    });
+    SetFaults([](FaultSet& f) { f.silent = true; });
+    camera->ClearReceived();
+
+    repeat.start();
+    key(QEvent::KeyPress, false);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "ERROR - Communication time out detected.\nCheck the connection.");
+    EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before);
+
+    SetFaults([](FaultSet&) {});
+    camera->ClearReceived();
+    QTest::qWait(1000); // the key stays held, and its repeats go on arriving
+    repeat.stop();
+    key(QEvent::KeyRelease, false);
+    RunUntilIdle();
+    EXPECT_TRUE(Received().empty()) << "the held key wrote by itself after the box";
+    EXPECT_EQ(prompts.messages.size(), 1u) << "one failed press, one box";
+    EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before);
+
+    key(QEvent::KeyPress, false);
+    key(QEvent::KeyRelease, false);
+    RunUntilIdle();
+    EXPECT_EQ(Received(), std::vector<std::string>{WriteMessage(Param::Gain, before + 1)})
+        << "a fresh press writes one step";
+    EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before + 1);
+}
+
+// How the operator takes Read From Camera from the Interface menu.
+struct MenuCase {
+    const char* name;
+    bool byKey; // the item's underlined letter; else a click on the item
+};
+
+void PrintTo(const MenuCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClosedMenuTest : public CameraActivityTest, public testing::WithParamInterface<MenuCase> {
+protected:
+    static constexpr int kExposeAfterMs = 50;
+};
+
+// The menu closes as the read starts, and the read waits on a silent camera:
+// the window system asks for the area the menu covered to be painted again
+// (done here by hand on the offscreen platform, which has no compositor), and
+// the paint happens at once, while the read is under way, not after it.
+TEST_P(ClosedMenuTest, TheAreaAClosedMenuCoveredIsPaintedWhileTheReadWaits) {
+    StartOnCom1();
+    RunUntilIdle();
+    SetFaults([](FaultSet& f) { f.silent = true; });
+    QMenuBar* bar = Frame().menuBar();
+    QMenu* interface = nullptr;
+    QAction* read = nullptr;
+    for (QAction* title : bar->actions()) {
+        for (QAction* item : title->menu() ? title->menu()->actions() : QList<QAction*>{}) {
+            if (item->data().toInt() == kReadFromCamera) {
+                interface = title->menu();
+                read = item;
+            }
+        }
+    }
+    ASSERT_NE(read, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(interface->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(interface));
+    const QPoint coveredAt = Frame().mapFromGlobal(interface->geometry().center());
+    QWidget* covered = Frame().childAt(coveredAt);
+    ASSERT_NE(covered, nullptr);
+    const QRect coveredArea(covered->mapFromGlobal(interface->geometry().topLeft()),
+                            interface->geometry().size());
+
+    struct Watch : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == menu && event->type() == QEvent::Hide && !closed.isValid()) {
+                closed.start();
+                // As an expose from the window system, which comes a moment
+                // later, when the read already waits on the camera.
+                QTimer::singleShot(kExposeAfterMs, covered, [this] {
+                    exposed = true;
+                    covered->update(area);
+                });
+            } else if (watched == covered && event->type() == QEvent::Paint && exposed &&
+                       paintedAfter < 0) {
+                paintedAfter = closed.elapsed();
+                paintedDuringTheRead = !readEnded;
+                waitingWhenPainted = CameraActivity::Installed()->Waiting();
+            }
+            return false;
+        }
+        QObject* menu = nullptr;
+        QWidget* covered = nullptr;
+        QRect area;
+        QElapsedTimer closed;
+        bool exposed = false;
+        qint64 paintedAfter = -1;
+        bool readEnded = false;
+        bool paintedDuringTheRead = false;
+        bool waitingWhenPainted = false;
+    } watch;
+    watch.menu = interface;
+    watch.covered = covered;
+    watch.area = coveredArea;
+    interface->installEventFilter(&watch);
+    covered->installEventFilter(&watch);
+    QTimer::singleShot(1000, [&] { QTest::keyClick(&Frame(), Qt::Key_Escape); });
+    if (GetParam().byKey) {
+        QTest::keyClick(interface, Qt::Key_R);
+    } else {
+        QTest::mouseClick(interface, Qt::LeftButton, {}, interface->actionGeometry(read).center());
+    }
+    watch.readEnded = true;
+    RunUntilIdle();
+    covered->removeEventFilter(&watch);
+    interface->removeEventFilter(&watch);
+
+    ASSERT_TRUE(watch.closed.isValid()) << "the menu did not close";
+    EXPECT_FALSE(interface->isVisible());
+    ASSERT_GE(watch.paintedAfter, 0) << "the covered area was never painted";
+    EXPECT_TRUE(watch.paintedDuringTheRead) << "painted only after the read";
+    EXPECT_TRUE(watch.waitingWhenPainted) << "painted only between the read's exchanges";
+    EXPECT_LT(watch.paintedAfter, 250) << "gone within 100 ms (with room for a loaded machine)";
+    EXPECT_EQ(StatusText(), "Stopped.") << "the read did not start";
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(How, ClosedMenuTest,
+                         testing::Values(MenuCase{"ItemClicked", false},
+                                         MenuCase{"ItemLetter", true}),
+                         [](const testing::TestParamInfo<MenuCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The main window closed while a transfer waits: the operation stops, and the
 // window closes once it has ended.

@@ -1,4 +1,5 @@
 // The communication selection dialog on its own, with real widgets.
+#include "camera_activity.h"
 #include "camera_identity.h"
 #include "camera_model.h"
 #include "com_port_profile.h"
@@ -13,7 +14,9 @@
 #include "widget_driving.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <cstdlib>
 #include <filesystem>
@@ -447,6 +450,79 @@ TEST_F(CommSelectTest, DetectWithoutACameraShowsTheTimeOutOnThePortItTried) {
     EXPECT_EQ(prompts.messages[0].text,
               "ERROR - Communication time out detected.\nCheck the connection.");
     EXPECT_EQ(prompts.messages[0].detail, "No answer on " + camera.SlavePath() + " (COM5)");
+}
+
+// Counts the paint events of one widget.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+    int paints = 0;
+};
+
+// Detect against a camera that does not answer, with the camera activity
+// that start-up creates before the dialog: the dialog stays alive, the
+// cursor is busy, Esc stops the detection without a box, and a detection
+// against the camera once it answers works as ever.
+TEST_F(CommSelectTest, DetectWaitsWithTheDialogAliveAndEscStopsIt) {
+    CancelSignal cancel;
+    CameraActivity activity(cancel);
+    GuiNotifier notifier;
+    notifier.SetActivity(&activity);
+    UserNotifier* previous = InstallNotifier(&notifier);
+    PtyCamera camera(2);
+    FaultSet silent;
+    silent.silent = true;
+    camera.SetFaults(silent);
+    setenv("VRQ_COM3", camera.SlavePath().c_str(), 1);
+
+    PaintCounter painted;
+    dialog.installEventFilter(&painted);
+    bool busyCursor = false;
+    int paintsWhileWaiting = 0;
+    QElapsedTimer sinceEscape;
+    qint64 stopTook = -1;
+    bool stoppedWithoutChange = false;
+    // The operator's steps, each from the dialog's own loop: Detect against
+    // the silent camera, Esc while it waits, then Detect once it answers.
+    QTimer::singleShot(0, &dialog, [&] {
+        ClickId(Dlg::kCom1 + 2);
+        QTimer::singleShot(300, &dialog, [&] {
+            busyCursor = QApplication::overrideCursor() &&
+                         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            painted.paints = 0;
+            dialog.update(); // as an expose from the window system
+        });
+        QTimer::singleShot(700, &dialog, [&] {
+            paintsWhileWaiting = painted.paints;
+            sinceEscape.start();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        ClickId(Dlg::kDetect);
+        stopTook = sinceEscape.isValid() ? sinceEscape.elapsed() : -1;
+        stoppedWithoutChange = dialog.isVisible() && dialog.Form().IsChecked(Dlg::kCameraType0);
+        camera.SetFaults(FaultSet{});
+        QTimer::singleShot(100, &dialog, [&] {
+            ClickId(Dlg::kDetect);
+            dialog.EndDialog(99);
+        });
+    });
+    EXPECT_EQ(dialog.DoModal(), 99) << "Esc stops the detection, not the dialog";
+    unsetenv("VRQ_COM3");
+    InstallNotifier(previous);
+
+    EXPECT_TRUE(busyCursor);
+    EXPECT_GT(paintsWhileWaiting, 0) << "the dialog did not paint while the camera was waited for";
+    ASSERT_GE(stopTook, 0) << "the detection ended before Esc";
+    EXPECT_LT(stopTook, 400) << "Esc ends the wait at once (100 ms, with room for a loaded "
+                                "machine)";
+    EXPECT_TRUE(stoppedWithoutChange) << "a stop changes nothing";
+    EXPECT_TRUE(prompts.messages.empty()) << "a stop is no failure";
+    EXPECT_EQ(dialog.m_cameraType, Dlg::CameraTypeOfModel(2)) << "the next Detect works";
+    EXPECT_EQ(CameraModel, 2);
 }
 
 } // namespace

@@ -10,12 +10,24 @@ namespace {
 
 TEST(ErrorState, SetErrorKeepsTheMoreSpecificCode) {
     CErrorState state;
-    EXPECT_EQ(state.SetError(1), 0) << "nothing stored yet";
     EXPECT_EQ(state.SetError(5), -5);
     EXPECT_EQ(state.SetError(1), -5);
     EXPECT_EQ(state.LastError(), 5);
     EXPECT_EQ(state.SetError(24), -24);
     EXPECT_EQ(state.LastError(), 24);
+}
+
+// A failure whose lower layer recorded nothing must not pass for success.
+TEST(ErrorState, AFailureWithNothingOnRecordFailsAsASoftwareError) {
+    CErrorState state;
+    EXPECT_EQ(state.SetError(1), -1);
+    EXPECT_EQ(state.LastError(), 1);
+    EXPECT_EQ(state.ErrorMessage(), "ERROR - This should be a software error.");
+    EXPECT_EQ(state.SetError(5), -5) << "a specific cause replaces it";
+
+    CErrorState withDetail;
+    EXPECT_EQ(withDetail.SetError(1, "no reason known"), -1);
+    EXPECT_EQ(withDetail.LastErrorDetail(), "no reason known");
 }
 
 TEST(ErrorState, DetailBelongsToTheCodeItCameWith) {

@@ -1,10 +1,13 @@
+#include "dialog_template.h"
 #include "notify_scroll_bar.h"
 #include "panel_ids.h"
 #include "panel_view_fixture.h"
 #include "qt_prompts.h"
+#include "template_dialog.h"
 #include "widget_driving.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -125,6 +128,44 @@ TEST_F(PanelSliderHold, ARealBoxEndsTheArrowsRepeat) {
     InstallPrompts(scripted);
     EXPECT_TRUE(Received().empty()) << "the arrow went on repeating after the box";
     EXPECT_EQ(Form().ScrollPos(kGainSlider), 0);
+}
+
+// A dialog that opens while the mouse holds an arrow (a shortcut, a timer)
+// takes the input as a box does: the hand closes it and lets go, and the
+// arrow has stopped with the dialog's opening.
+TEST_F(PanelSliderHold, AModalDialogEndsTheArrowsRepeat) {
+    Open(0);
+    NotifyScrollBar* gain = Gain();
+    TemplateDialog dialog(SerialPortTemplate());
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        // Open longer than the arrow's first repeat delay.
+        QTimer::singleShot(800, &dialog, [&] {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            if (dialog.isVisible()) {
+                dialog.EndDialog(99);
+            }
+        });
+        dialog.DoModal();
+        closed = true;
+    });
+    ClearReceived();
+    const QPoint arrow = Centre(gain, QStyle::SC_ScrollBarAddLine);
+    Mouse(gain, QEvent::MouseButtonPress, arrow);
+    QElapsedTimer waited;
+    waited.start();
+    while (!closed && waited.elapsed() < 5000) {
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(closed);
+    Mouse(gain, QEvent::MouseButtonRelease, arrow);
+    QTest::qWait(1000);
+
+    EXPECT_EQ(Received(), std::vector<std::string>{Write(Param::Gain, 1)})
+        << "the arrow went on repeating under the dialog";
+    EXPECT_FALSE(gain->isSliderDown());
+    EXPECT_EQ(gain->sliderPosition(), 1) << "the thumb shows the stored value";
+    EXPECT_EQ(theCamera.GetValue(Param::Gain, false), 1);
 }
 
 } // namespace
