@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -401,6 +402,7 @@ int NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     }
     const std::int64_t deadline = NowMs() + static_cast<std::int64_t>(count) * timeoutMs;
     const auto wanted = static_cast<std::size_t>(count);
+    SleepWhileOnTheLine(count - static_cast<int>(m_input.size()), deadline);
     while (m_input.size() < wanted) {
         std::string reason;
         const Wait waited = ReceiveMore(deadline, reason);
@@ -415,6 +417,40 @@ int NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     std::copy_n(m_input.begin(), count, buffer);
     m_input.erase(0, wanted);
     return count;
+}
+
+// A device server passes the camera's bytes on as the line delivers them,
+// often each in a segment of its own, and every segment wakes a waiting
+// reader: a reply of ten bytes paced at the line's speed would cost ten
+// wake-ups. The bytes still on the line cannot arrive sooner than the line
+// carries them at the link's rate, so a read first sleeps out the line time
+// of all but the last few of them (10 bits a byte, never past the deadline),
+// and the waits after it wake only for those few. Bytes that have already
+// arrived are not waited for, and a raised stop ends the sleep.
+void NetworkChannel::SleepWhileOnTheLine(int missing, std::int64_t deadlineMs) {
+    constexpr int kBytesLeftToWaitFor = 2;
+    constexpr std::int64_t kNsPerMs = 1000000;
+    constexpr std::int64_t kNsPerSecond = 1000 * kNsPerMs;
+    int arrived = 0;
+    if (missing <= kBytesLeftToWaitFor || m_baud <= 0 || ::ioctl(m_fd, FIONREAD, &arrived) != 0) {
+        return;
+    }
+    const int onTheLine = missing - arrived - kBytesLeftToWaitFor;
+    if (onTheLine <= 0 || CancelRaised()) {
+        return;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t nowNs = now.tv_sec * kNsPerSecond + now.tv_nsec;
+    const std::int64_t lineNs = static_cast<std::int64_t>(onTheLine) * 10 * kNsPerSecond / m_baud;
+    const std::int64_t sleepNs = std::min(lineNs, deadlineMs * kNsPerMs - nowNs);
+    if (sleepNs <= 0) {
+        return;
+    }
+    const timespec sleep{static_cast<time_t>(sleepNs / kNsPerSecond),
+                         static_cast<long>(sleepNs % kNsPerSecond)};
+    pollfd stop{CancelFd(), POLLIN, 0};
+    ::ppoll(&stop, 1, &sleep, nullptr);
 }
 
 int NetworkChannel::Purge(int flags) {

@@ -89,6 +89,7 @@ private:
     int LostConnection(const std::string& reason);
     void Disconnect();
     void DiscardArrivedInput();
+    void SleepWhileOnTheLine(int missing, std::int64_t deadlineMs);
     Wait WaitFor(short events, std::int64_t deadlineMs, std::string& reason);
 
     CErrorState& m_errors;
