@@ -162,6 +162,7 @@ void NetworkChannel::Close() {
 }
 
 void NetworkChannel::Disconnect() {
+    m_heldCommands.clear();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -378,7 +379,10 @@ int NetworkChannel::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
         return refused;
     }
     const std::int64_t deadline = NowMs() + static_cast<std::int64_t>(count) * timeoutMs;
-    const std::string wire = Encode(bytes, count);
+    const std::string encoded = Encode(bytes, count);
+    const std::size_t held = m_heldCommands.size();
+    const std::string wire = m_heldCommands + encoded;
+    m_heldCommands.clear();
     std::string reason;
     std::size_t sent = 0;
     const Wait result = SendAll(wire, deadline, reason, &sent);
@@ -391,7 +395,9 @@ int NetworkChannel::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
         // escape; the framing layer sees any short count as a failed attempt.
         m_unsentOutput = true;
         m_errors.SetError(ErrTimeout);
-        return wire.size() == static_cast<std::size_t>(count) ? static_cast<int>(sent) : 0;
+        const std::size_t cameraBytesSent = sent > held ? sent - held : 0;
+        return encoded.size() == static_cast<std::size_t>(count) ? static_cast<int>(cameraBytesSent)
+                                                                 : 0;
     }
     return count;
 }
@@ -401,6 +407,16 @@ int NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         return refused;
     }
     const std::int64_t deadline = NowMs() + static_cast<std::int64_t>(count) * timeoutMs;
+    if (!m_heldCommands.empty()) {
+        std::string reason;
+        const std::string held = std::move(m_heldCommands);
+        m_heldCommands.clear();
+        if (const Wait sent = SendAll(held, deadline, reason); sent == Wait::Lost) {
+            return LostConnection(reason);
+        } else if (sent == Wait::TimedOut) {
+            return m_errors.SetError(ErrTimeout);
+        }
+    }
     const auto wanted = static_cast<std::size_t>(count);
     SleepWhileOnTheLine(count - static_cast<int>(m_input.size()), deadline);
     while (m_input.size() < wanted) {

@@ -402,6 +402,28 @@ TEST_F(NetworkLine, Rfc2217PurgeDropsWhatTheServerSentBeforeItsAnswer) {
         << "the server's input only: nothing of ours ran out of time";
 }
 
+// The server is asked to drop its input in the same segment as the camera's
+// next bytes, so that it wakes once for both.
+TEST_F(NetworkLine, Rfc2217PurgeOfInputTravelsWithTheNextBytes) {
+    std::string beforeWrite, withWrite;
+    peer.Serve({[&](Connection& server) {
+        AcceptAndConfirm(server);
+        beforeWrite = server.Receive(1, 500);
+        withWrite = server.ReceiveThrough("?");
+        server.Send(ComPort(112, "\x01") + "ok");
+        server.ClientClosed();
+    }});
+    ASSERT_EQ(Open("rfc2217"), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(channel->Purge(kPurgeRxClear | kPurgeTxClear), 0) << errors.LastErrorDetail();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(Write("?"), 1);
+    EXPECT_EQ(Read(2), "ok");
+    channel->Close();
+    peer.Join();
+    EXPECT_EQ(beforeWrite, "");
+    EXPECT_EQ(withWrite, ComPort(12, "\x01") + "?");
+}
+
 TEST_F(NetworkLine, Rfc2217ServerThatNeverAnswersAPurgeGetsNoneAfterTheFirst) {
     std::string afterSetUp;
     peer.Serve({[&](Connection& server) {
