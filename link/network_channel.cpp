@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -161,6 +162,7 @@ void NetworkChannel::Close() {
 }
 
 void NetworkChannel::Disconnect() {
+    m_heldCommands.clear();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -377,7 +379,10 @@ int NetworkChannel::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
         return refused;
     }
     const std::int64_t deadline = NowMs() + static_cast<std::int64_t>(count) * timeoutMs;
-    const std::string wire = Encode(bytes, count);
+    const std::string encoded = Encode(bytes, count);
+    const std::size_t held = m_heldCommands.size();
+    const std::string wire = m_heldCommands + encoded;
+    m_heldCommands.clear();
     std::string reason;
     std::size_t sent = 0;
     const Wait result = SendAll(wire, deadline, reason, &sent);
@@ -390,7 +395,9 @@ int NetworkChannel::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
         // escape; the framing layer sees any short count as a failed attempt.
         m_unsentOutput = true;
         m_errors.SetError(ErrTimeout);
-        return wire.size() == static_cast<std::size_t>(count) ? static_cast<int>(sent) : 0;
+        const std::size_t cameraBytesSent = sent > held ? sent - held : 0;
+        return encoded.size() == static_cast<std::size_t>(count) ? static_cast<int>(cameraBytesSent)
+                                                                 : 0;
     }
     return count;
 }
@@ -400,7 +407,18 @@ int NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         return refused;
     }
     const std::int64_t deadline = NowMs() + static_cast<std::int64_t>(count) * timeoutMs;
+    if (!m_heldCommands.empty()) {
+        std::string reason;
+        const std::string held = std::move(m_heldCommands);
+        m_heldCommands.clear();
+        if (const Wait sent = SendAll(held, deadline, reason); sent == Wait::Lost) {
+            return LostConnection(reason);
+        } else if (sent == Wait::TimedOut) {
+            return m_errors.SetError(ErrTimeout);
+        }
+    }
     const auto wanted = static_cast<std::size_t>(count);
+    SleepWhileOnTheLine(count - static_cast<int>(m_input.size()), deadline);
     while (m_input.size() < wanted) {
         std::string reason;
         const Wait waited = ReceiveMore(deadline, reason);
@@ -415,6 +433,40 @@ int NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     std::copy_n(m_input.begin(), count, buffer);
     m_input.erase(0, wanted);
     return count;
+}
+
+// A device server passes the camera's bytes on as the line delivers them,
+// often each in a segment of its own, and every segment wakes a waiting
+// reader: a reply of ten bytes paced at the line's speed would cost ten
+// wake-ups. The bytes still on the line cannot arrive sooner than the line
+// carries them at the link's rate, so a read first sleeps out the line time
+// of all but the last few of them (10 bits a byte, never past the deadline),
+// and the waits after it wake only for those few. Bytes that have already
+// arrived are not waited for, and a raised stop ends the sleep.
+void NetworkChannel::SleepWhileOnTheLine(int missing, std::int64_t deadlineMs) {
+    constexpr int kBytesLeftToWaitFor = 2;
+    constexpr std::int64_t kNsPerMs = 1000000;
+    constexpr std::int64_t kNsPerSecond = 1000 * kNsPerMs;
+    int arrived = 0;
+    if (missing <= kBytesLeftToWaitFor || m_baud <= 0 || ::ioctl(m_fd, FIONREAD, &arrived) != 0) {
+        return;
+    }
+    const int onTheLine = missing - arrived - kBytesLeftToWaitFor;
+    if (onTheLine <= 0 || CancelRaised()) {
+        return;
+    }
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::int64_t nowNs = now.tv_sec * kNsPerSecond + now.tv_nsec;
+    const std::int64_t lineNs = static_cast<std::int64_t>(onTheLine) * 10 * kNsPerSecond / m_baud;
+    const std::int64_t sleepNs = std::min(lineNs, deadlineMs * kNsPerMs - nowNs);
+    if (sleepNs <= 0) {
+        return;
+    }
+    const timespec sleep{static_cast<time_t>(sleepNs / kNsPerSecond),
+                         static_cast<long>(sleepNs % kNsPerSecond)};
+    pollfd stop{CancelFd(), POLLIN, 0};
+    ::ppoll(&stop, 1, &sleep, nullptr);
 }
 
 int NetworkChannel::Purge(int flags) {

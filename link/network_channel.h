@@ -72,6 +72,11 @@ protected:
     Wait SendAll(const std::string& wire, std::int64_t deadlineMs, std::string& reason,
                  std::size_t* sent = nullptr);
 
+    // Commands for the server that need no answer before the camera's next
+    // bytes travel with them, in one segment: the server then wakes once for
+    // both. A read that comes first sends them before it waits.
+    void SendWithNextBytes(const std::string& wire) { m_heldCommands += wire; }
+
     // Waits for what the server sends next and decodes it (answering what
     // needs an answer); camera bytes collect in the input.
     Wait ReceiveMore(std::int64_t deadlineMs, std::string& reason);
@@ -89,6 +94,7 @@ private:
     int LostConnection(const std::string& reason);
     void Disconnect();
     void DiscardArrivedInput();
+    void SleepWhileOnTheLine(int missing, std::int64_t deadlineMs);
     Wait WaitFor(short events, std::int64_t deadlineMs, std::string& reason);
 
     CErrorState& m_errors;
@@ -99,4 +105,5 @@ private:
     int m_baud = 0;
     std::string m_input;
     bool m_unsentOutput = false; // a write ran out of time with bytes still queued
+    std::string m_heldCommands;  // for the server, to go with the next bytes
 };

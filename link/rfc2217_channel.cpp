@@ -311,8 +311,13 @@ NetworkChannel::Wait Rfc2217Channel::PurgeServer(bool input, bool output, std::i
     }
     const std::uint8_t which =
         input && output ? kPurgeBoth : (input ? kPurgeReceived : kPurgeToTransmit);
-    if (const Wait sent = SendAll(ComPortCommand(PURGE_DATA, Byte(which)), deadlineMs, reason);
-        sent != Wait::Ready) {
+    const std::string purge = ComPortCommand(PURGE_DATA, Byte(which));
+    // Output left over from a write that ran out of time is still going to
+    // the camera: that purge cannot wait. One of input only changes nothing
+    // on the line, so it travels with the next bytes (the framing's ENQ).
+    if (!output) {
+        SendWithNextBytes(purge);
+    } else if (const Wait sent = SendAll(purge, deadlineMs, reason); sent != Wait::Ready) {
         return sent;
     }
     // Only a purge of what the server received makes what it sends stale.

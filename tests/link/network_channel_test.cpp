@@ -302,6 +302,43 @@ TEST_F(NetworkLine, StopEndsTheWaitAtOnceWithTheTimeOutCode) {
     EXPECT_LT(elapsed, 2000) << "not the ten seconds of the read's own deadline";
 }
 
+// A long read first sleeps out the time its bytes need on the line: at 9600
+// baud, 4000 bytes take over four seconds.
+TEST_F(NetworkLine, StopEndsTheSleepWhileTheBytesAreOnTheLine) {
+    peer.Serve({[](Connection& camera) { camera.ClientClosed(10000); }});
+    ASSERT_EQ(Open("socket", 9600), 0);
+    CancelSignal stop;
+    channel->WatchCancel(&stop);
+    std::thread operatorPressesStop([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop.Raise();
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(Read(4000, 10), "result -5");
+    const auto elapsed = MsSince(start);
+    operatorPressesStop.join();
+    channel->Close();
+    EXPECT_GE(elapsed, 150);
+    EXPECT_LT(elapsed, 2500) << "not the four seconds the bytes need on the line";
+}
+
+TEST_F(NetworkLine, BytesAlreadyArrivedAreNotSleptFor) {
+    const std::string reply(3999, 'r');
+    peer.Serve({[reply](Connection& camera) {
+        camera.Send("a");
+        camera.Receive(1);
+        camera.Send(reply);
+        camera.ClientClosed();
+    }});
+    ASSERT_EQ(Open("socket", 9600), 0);
+    ASSERT_EQ(Read(1), "a");
+    ASSERT_EQ(Write("?"), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = Clock::now();
+    EXPECT_EQ(Read(3999, 10), reply);
+    EXPECT_LT(MsSince(start), 2000) << "not the four seconds the bytes would need on the line";
+}
+
 TEST_F(NetworkLine, PartialReplyTimesOutAndIsDiscarded) {
     peer.Serve({[](Connection& camera) {
         camera.Send("abc");
@@ -363,6 +400,28 @@ TEST_F(NetworkLine, Rfc2217PurgeDropsWhatTheServerSentBeforeItsAnswer) {
     EXPECT_EQ(Read(2), "ok");
     EXPECT_EQ(purge, ComPort(12, "\x01"))
         << "the server's input only: nothing of ours ran out of time";
+}
+
+// The server is asked to drop its input in the same segment as the camera's
+// next bytes, so that it wakes once for both.
+TEST_F(NetworkLine, Rfc2217PurgeOfInputTravelsWithTheNextBytes) {
+    std::string beforeWrite, withWrite;
+    peer.Serve({[&](Connection& server) {
+        AcceptAndConfirm(server);
+        beforeWrite = server.Receive(1, 500);
+        withWrite = server.ReceiveThrough("?");
+        server.Send(ComPort(112, "\x01") + "ok");
+        server.ClientClosed();
+    }});
+    ASSERT_EQ(Open("rfc2217"), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(channel->Purge(kPurgeRxClear | kPurgeTxClear), 0) << errors.LastErrorDetail();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(Write("?"), 1);
+    EXPECT_EQ(Read(2), "ok");
+    channel->Close();
+    peer.Join();
+    EXPECT_EQ(beforeWrite, "");
+    EXPECT_EQ(withWrite, ComPort(12, "\x01") + "?");
 }
 
 TEST_F(NetworkLine, Rfc2217ServerThatNeverAnswersAPurgeGetsNoneAfterTheFirst) {
