@@ -6,6 +6,7 @@
 #include "command_menu_dlg.h"
 #include "command_menu_model.h"
 #include "service_control_ids.h"
+#include "widget_driving.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -24,17 +25,6 @@ namespace {
 using namespace app_test;
 
 constexpr int kReadFromCamera = 32773;
-
-// Counts the paint events of one widget.
-struct PaintCounter : QObject {
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-    int paints = 0;
-};
 
 class CameraActivityTest : public AppTest {
 protected:
@@ -68,7 +58,7 @@ TEST_P(StopTest, ReadFromCameraPaintsShowsItsProgressAndStopsAtOnce) {
         f.silent = c.silent;
         f.delayMs = c.silent ? 0 : 150;
     });
-    PaintCounter painted;
+    widget_test::PaintCounter painted;
     Frame().installEventFilter(&painted);
 
     std::string statusWhileWaiting;

@@ -452,17 +452,6 @@ TEST_F(CommSelectTest, DetectWithoutACameraShowsTheTimeOutOnThePortItTried) {
     EXPECT_EQ(prompts.messages[0].detail, "No answer on " + camera.SlavePath() + " (COM5)");
 }
 
-// Counts the paint events of one widget.
-struct PaintCounter : QObject {
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-    int paints = 0;
-};
-
 // Detect against a camera that does not answer, with the camera activity
 // that start-up creates before the dialog: the dialog stays alive, the
 // cursor is busy, Esc stops the detection without a box, and a detection
@@ -479,7 +468,7 @@ TEST_F(CommSelectTest, DetectWaitsWithTheDialogAliveAndEscStopsIt) {
     camera.SetFaults(silent);
     setenv("VRQ_COM3", camera.SlavePath().c_str(), 1);
 
-    PaintCounter painted;
+    widget_test::PaintCounter painted;
     dialog.installEventFilter(&painted);
     bool busyCursor = false;
     int paintsWhileWaiting = 0;

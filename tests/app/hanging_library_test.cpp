@@ -5,6 +5,7 @@
 #include "camera_unit.h"
 #include "cancel_signal.h"
 #include "scripted_prompts.h"
+#include "widget_driving.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -16,16 +17,6 @@
 namespace {
 
 constexpr int kHangMs = 1500;
-
-struct PaintCounter : QObject {
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-    int paints = 0;
-};
 
 TEST(HangingLibrary, TheWindowPaintsWhileTheCallHangsAndStopEndsTheOperationAfterIt) {
     ScriptedPrompts prompts;
@@ -43,7 +34,7 @@ TEST(HangingLibrary, TheWindowPaintsWhileTheCallHangsAndStopEndsTheOperationAfte
     window.resize(300, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    PaintCounter painted;
+    widget_test::PaintCounter painted;
     window.installEventFilter(&painted);
     int paintsWhileHanging = 0;
     QTimer::singleShot(300, [&] { window.resize(320, 220); });

@@ -18,6 +18,18 @@
 
 namespace widget_test {
 
+// Counts the paint events of the widgets it is installed on as an event
+// filter: a paint that arrives while the test waits shows the window alive.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+    int paints = 0;
+};
+
 // Clicks a push button in its middle and a radio button on its indicator.
 inline void Click(QWidget* control) {
     ASSERT_NE(control, nullptr);

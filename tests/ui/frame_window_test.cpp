@@ -9,6 +9,7 @@
 #include "scripted_prompts.h"
 #include "string_ids.h"
 #include "string_table.h"
+#include "widget_driving.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -166,22 +167,11 @@ TEST_F(FrameWindowTest, PortPaneIsSizedToItsStringAndUpdatedWhenAsked) {
     EXPECT_FALSE(frame.SetIndicators({59142}));
 }
 
-// Counts the paints that arrive while no event is processed.
-struct PaintCounter : QObject {
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-    int paints = 0;
-};
-
 TEST_F(FrameWindowTest, StatusTextIsPaintedAtOnce) {
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QCoreApplication::processEvents();
-    PaintCounter counter;
+    widget_test::PaintCounter counter;
     frame.StatusPanes().Pane(0)->installEventFilter(&counter);
     frame.SetStatusText("Sending GAIN data to camera...");
     EXPECT_GE(counter.paints, 1);
