@@ -95,9 +95,7 @@ struct Spread {
 
 Spread SpreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
+    return {values.front(), bench::Median(values), values.back()};
 }
 
 constexpr double kMaxRatio = 1.05;
