@@ -101,7 +101,8 @@ double ThreadCpu() {
 // vrqctl's whole run, start-up included: < 0 when it failed.
 double VrqctlSeconds(const std::string& vrqctl, int baud) {
     const double start = Now();
-    const pid_t pid = Spawn({vrqctl, "--com", "1", "--baud", std::to_string(baud), "read-all"}, -1);
+    const pid_t pid = Spawn(
+        {vrqctl, "--com", "1", "--baud", std::to_string(baud), "--model", "0", "read-all"}, -1);
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
     CameraActivity activity(cancel);
     theCamera.SetCancelSignal(&cancel);
     theCamera.SetCallRunner(&activity);
-    CameraModel = 0; // vrqctl's default
+    CameraModel = 0; // as vrqctl is told with --model 0
     theCamera.BuildTable();
     theCamera.ResetAllValues();
 

@@ -60,8 +60,9 @@ Result Measure(const std::string& vrqctl, const std::string& camsim, int baud) {
     if (ready) {
         setenv("VRQ_COM1", linkPath.c_str(), 1);
         const auto start = std::chrono::steady_clock::now();
-        Child ctl =
-            Spawn({vrqctl, "--com", "1", "--baud", std::to_string(baud), "read-all"}, false);
+        Child ctl = Spawn(
+            {vrqctl, "--com", "1", "--baud", std::to_string(baud), "--model", "0", "read-all"},
+            false);
         int status = 0;
         rusage usage{};
         if (ctl.pid > 0 && wait4(ctl.pid, &status, 0, &usage) == ctl.pid) {
