@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <ostream>
 #include <regex>
 
@@ -186,17 +185,7 @@ TEST_F(CameraActivityTest, AHeldArrowRepeatsOneWriteAtATime) {
     auto* gain = qobject_cast<QScrollBar*>(View().Form().Control(1024));
     ASSERT_NE(gain, nullptr);
     const int before = theCamera.GetValue(Param::Gain, false);
-    QStyleOptionSlider option;
-    option.initFrom(gain);
-    option.orientation = gain->orientation();
-    option.minimum = gain->minimum();
-    option.maximum = gain->maximum();
-    option.sliderPosition = gain->sliderPosition();
-    option.sliderValue = gain->value();
-    const QPoint arrow =
-        gain->style()
-            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, gain)
-            .center();
+    const QPoint arrow = widget_test::PartCentre(gain, QStyle::SC_ScrollBarAddLine);
     auto mouse = [&](QEvent::Type type) {
         QMouseEvent event(type, arrow, gain->mapToGlobal(arrow), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,

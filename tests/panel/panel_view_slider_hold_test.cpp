@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <ostream>
 
 namespace {
@@ -35,19 +34,6 @@ class PanelSliderHold : public PanelView {
 protected:
     NotifyScrollBar* Gain() { return dynamic_cast<NotifyScrollBar*>(Form().Control(kGainSlider)); }
 
-    QPoint Centre(NotifyScrollBar* bar, QStyle::SubControl part) {
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = bar->orientation();
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
-    }
-
     static void Mouse(NotifyScrollBar* bar, QEvent::Type type, QPoint at) {
         const Qt::MouseButtons buttons =
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -59,7 +45,7 @@ protected:
 
     // One click on the right arrow, pressed and let go.
     void ClickRightArrow() {
-        const QPoint arrow = Centre(Gain(), QStyle::SC_ScrollBarAddLine);
+        const QPoint arrow = widget_test::PartCentre(Gain(), QStyle::SC_ScrollBarAddLine);
         Mouse(Gain(), QEvent::MouseButtonPress, arrow);
         Mouse(Gain(), QEvent::MouseButtonRelease, arrow);
     }
@@ -74,7 +60,7 @@ TEST_P(PanelSliderHoldTest, FailedWriteEndsTheHoldAndNothingMovesAfterwards) {
 
     // The mouse goes down and stays down; the write it asks for times out
     // and its box is answered (the release went to the box meanwhile).
-    QPoint at = Centre(gain, GetParam().pressed);
+    QPoint at = widget_test::PartCentre(gain, GetParam().pressed);
     Mouse(gain, QEvent::MouseButtonPress, at);
     if (GetParam().dragBy != 0) {
         at += QPoint(GetParam().dragBy, 0);
@@ -121,7 +107,8 @@ TEST_F(PanelSliderHold, ARealBoxEndsTheArrowsRepeat) {
         QTest::keyClick(&box, Qt::Key_Return);
         answered = true;
     });
-    Mouse(Gain(), QEvent::MouseButtonPress, Centre(Gain(), QStyle::SC_ScrollBarAddLine));
+    Mouse(Gain(), QEvent::MouseButtonPress,
+          widget_test::PartCentre(Gain(), QStyle::SC_ScrollBarAddLine));
     EXPECT_TRUE(answered);
     ClearReceived();
     QTest::qWait(1500);
@@ -150,7 +137,7 @@ TEST_F(PanelSliderHold, AModalDialogEndsTheArrowsRepeat) {
         closed = true;
     });
     ClearReceived();
-    const QPoint arrow = Centre(gain, QStyle::SC_ScrollBarAddLine);
+    const QPoint arrow = widget_test::PartCentre(gain, QStyle::SC_ScrollBarAddLine);
     Mouse(gain, QEvent::MouseButtonPress, arrow);
     QElapsedTimer waited;
     waited.start();

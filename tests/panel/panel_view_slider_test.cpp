@@ -1,11 +1,11 @@
 #include "notify_scroll_bar.h"
 #include "panel_ids.h"
 #include "panel_view_fixture.h"
+#include "widget_driving.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
-#include <QStyleOptionSlider>
 
 namespace {
 
@@ -23,21 +23,6 @@ protected:
         bar->setSliderDown(false);
     }
 
-    QPoint ThumbCentre(NotifyScrollBar* bar) {
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = bar->orientation();
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        return bar->style()
-            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
-            .center();
-    }
-
     void Mouse(NotifyScrollBar* bar, QEvent::Type type, QPoint at) {
         const Qt::MouseButtons buttons =
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -50,7 +35,7 @@ protected:
     // Presses the thumb, moves it right by each step in turn, lets it go.
     void DragByMouse(int id, std::initializer_list<int> steps) {
         NotifyScrollBar* bar = Bar(id);
-        QPoint at = ThumbCentre(bar);
+        QPoint at = widget_test::PartCentre(bar, QStyle::SC_ScrollBarSlider);
         Mouse(bar, QEvent::MouseButtonPress, at);
         for (int step : steps) {
             at += QPoint(step, 0);

@@ -9,8 +9,10 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -29,6 +31,22 @@ struct PaintCounter : QObject {
     }
     int paints = 0;
 };
+
+// The middle of one part of a scroll bar (an arrow, the trough on one side of
+// the thumb, the thumb itself) as its style draws it, where a hand presses.
+inline QPoint PartCentre(const QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = bar->invertedAppearance();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
 
 // Clicks a push button in its middle and a radio button on its indicator.
 inline void Click(QWidget* control) {

@@ -4,6 +4,7 @@
 #include "template_edit.h"
 #include "template_form.h"
 #include "up_down_control.h"
+#include "widget_driving.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
@@ -224,19 +224,6 @@ struct ScrollBarTest : Fixture {
         form.SetScrollPos(10, 50);
         events.scrolls.clear();
     }
-    QPoint Centre(QStyle::SubControl part) {
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = bar->orientation();
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        option.upsideDown = bar->invertedAppearance();
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
-    }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, bar->mapToGlobal(at),
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
@@ -287,7 +274,7 @@ TEST_F(ScrollBarTest, ArrowsAndTroughReportLineAndPage) {
                                      std::pair{QStyle::SC_ScrollBarAddPage, ScrollCode::kPageDown},
                                      std::pair{QStyle::SC_ScrollBarSubPage, ScrollCode::kPageUp}}) {
         events.scrolls.clear();
-        const QPoint at = Centre(part);
+        const QPoint at = widget_test::PartCentre(bar, part);
         Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
         EXPECT_EQ(events.ScrollCodes(), (std::vector<int>{code, ScrollCode::kEndScroll})) << part;
@@ -297,7 +284,7 @@ TEST_F(ScrollBarTest, ArrowsAndTroughReportLineAndPage) {
 }
 
 TEST_F(ScrollBarTest, RefusedDragLeavesTheThumbAtTheOldValue) {
-    const QPoint start = Centre(QStyle::SC_ScrollBarSlider);
+    const QPoint start = widget_test::PartCentre(bar, QStyle::SC_ScrollBarSlider);
     Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
     Mouse(QEvent::MouseMove, start + QPoint(30, 0), Qt::LeftButton);
     ASSERT_FALSE(events.scrolls.empty());
@@ -321,7 +308,7 @@ TEST_F(ScrollBarTest, AcceptedDragMovesToTheTrackedPosition) {
             form.SetScrollPos(id, position);
         }
     };
-    const QPoint start = Centre(QStyle::SC_ScrollBarSlider);
+    const QPoint start = widget_test::PartCentre(bar, QStyle::SC_ScrollBarSlider);
     Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
     Mouse(QEvent::MouseMove, start + QPoint(30, 0), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, start + QPoint(30, 0), Qt::NoButton);
