@@ -53,7 +53,14 @@ int CSerialLink::OpenNetworkLine(const std::string& url, int baud) {
         return SetError(ErrPortOpen, problem);
     }
     m_network->WatchCancel(m_cancel);
-    return m_network->Open(baud) < 0 ? SetError(ErrSoftware) : 0;
+    // Connecting and the device server's negotiation wait on the network as
+    // a transfer waits on the line, so they run where the transfers run.
+    const auto open = [&] { return m_network->Open(baud); };
+    const std::optional<int> opened = m_runner ? m_runner->Run(open) : open();
+    if (!opened) {
+        return SetError(ErrTimeout);
+    }
+    return *opened < 0 ? SetError(ErrSoftware) : 0;
 }
 
 int CSerialLink::OpenComPort(int port, int baud) {

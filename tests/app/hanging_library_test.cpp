@@ -5,6 +5,7 @@
 #include "camera_unit.h"
 #include "cancel_signal.h"
 #include "scripted_prompts.h"
+#include "tcp_peer.h"
 #include "widget_driving.h"
 
 #include <QElapsedTimer>
@@ -57,6 +58,40 @@ TEST(HangingLibrary, TheWindowPaintsWhileTheCallHangsAndStopEndsTheOperationAfte
     theCamera.SetCallRunner(nullptr);
     theCamera.SetCancelSignal(nullptr);
     unsetenv("HANGING_CLSER_MS");
+}
+
+// A device server that takes the connection but never answers the COM port
+// negotiation: the open waits out its bound while the window paints.
+TEST(SilentDeviceServer, TheWindowPaintsWhileTheLineOpens) {
+    ScriptedPrompts prompts;
+    TcpPeer server;
+    setenv("VRQ_COM1", ("rfc2217://127.0.0.1:" + std::to_string(server.Port())).c_str(), 1);
+    CancelSignal cancel;
+    CameraActivity activity(cancel);
+    theCamera.SetCancelSignal(&cancel);
+    theCamera.SetCallRunner(&activity);
+
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    widget_test::PaintCounter painted;
+    window.installEventFilter(&painted);
+    int paintsWhileOpening = 0;
+    QTimer::singleShot(300, [&] { window.resize(320, 220); });
+    QTimer::singleShot(700, [&] { paintsWhileOpening = painted.paints; });
+    QElapsedTimer took;
+    took.start();
+    const int result = theCamera.OpenComPort(1, 9600);
+
+    EXPECT_LT(result, 0) << "a server that never answers cannot give an open line";
+    EXPECT_GT(took.elapsed(), 700) << "the open ended before the window was looked at";
+    EXPECT_GT(paintsWhileOpening, 0) << "the window did not paint while the line opened";
+
+    theCamera.Close();
+    theCamera.SetCallRunner(nullptr);
+    theCamera.SetCancelSignal(nullptr);
+    unsetenv("VRQ_COM1");
 }
 
 // The window closed while the call hangs: the program ends, without waiting
