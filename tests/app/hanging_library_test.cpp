@@ -13,11 +13,38 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kHangMs = 1500;
+
+// A window watched while the test waits on the camera: exposed, resized
+// 300 ms in, and its paints so far noted 700 ms in, after which `then` runs.
+// The timers belong to the window, so none outlives the test.
+struct WatchedWindow {
+    QWidget window;
+    widget_test::PaintCounter painted;
+    int paintsAt700Ms = 0;
+
+    bool Watch(std::function<void()> then = {}) {
+        window.resize(300, 200);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            return false;
+        }
+        window.installEventFilter(&painted);
+        QTimer::singleShot(300, &window, [this] { window.resize(320, 220); });
+        QTimer::singleShot(700, &window, [this, then] {
+            paintsAt700Ms = painted.paints;
+            if (then) {
+                then();
+            }
+        });
+        return true;
+    }
+};
 
 TEST(HangingLibrary, TheWindowPaintsWhileTheCallHangsAndStopEndsTheOperationAfterIt) {
     ScriptedPrompts prompts;
@@ -31,25 +58,15 @@ TEST(HangingLibrary, TheWindowPaintsWhileTheCallHangsAndStopEndsTheOperationAfte
     theCamera.ResetAllValues();
     ASSERT_EQ(theCamera.OpenLibraryLink(HANGING_CLSER_PATH), 0);
 
-    QWidget window;
-    window.resize(300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    widget_test::PaintCounter painted;
-    window.installEventFilter(&painted);
-    int paintsWhileHanging = 0;
-    QTimer::singleShot(300, [&] { window.resize(320, 220); });
-    QTimer::singleShot(700, [&] {
-        paintsWhileHanging = painted.paints;
-        activity.Stop();
-    });
+    WatchedWindow watched;
+    ASSERT_TRUE(watched.Watch([&] { activity.Stop(); }));
     QElapsedTimer took;
     took.start();
     const int result = theCamera.ReadAllParameters();
     const qint64 elapsed = took.elapsed();
 
     EXPECT_LT(result, 0);
-    EXPECT_GT(paintsWhileHanging, 0) << "the window did not paint while the library hung";
+    EXPECT_GT(watched.paintsAt700Ms, 0) << "the window did not paint while the library hung";
     EXPECT_GE(elapsed, kHangMs - 50) << "the hanging call cannot be cut short";
     EXPECT_LT(elapsed, kHangMs + 1000) << "the operation went on after the stopped call";
     EXPECT_TRUE(prompts.messages.empty()) << "a stop is no failure";
@@ -71,22 +88,15 @@ TEST(SilentDeviceServer, TheWindowPaintsWhileTheLineOpens) {
     theCamera.SetCancelSignal(&cancel);
     theCamera.SetCallRunner(&activity);
 
-    QWidget window;
-    window.resize(300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    widget_test::PaintCounter painted;
-    window.installEventFilter(&painted);
-    int paintsWhileOpening = 0;
-    QTimer::singleShot(300, [&] { window.resize(320, 220); });
-    QTimer::singleShot(700, [&] { paintsWhileOpening = painted.paints; });
+    WatchedWindow watched;
+    ASSERT_TRUE(watched.Watch());
     QElapsedTimer took;
     took.start();
     const int result = theCamera.OpenComPort(1, 9600);
 
     EXPECT_LT(result, 0) << "a server that never answers cannot give an open line";
     EXPECT_GT(took.elapsed(), 700) << "the open ended before the window was looked at";
-    EXPECT_GT(paintsWhileOpening, 0) << "the window did not paint while the line opened";
+    EXPECT_GT(watched.paintsAt700Ms, 0) << "the window did not paint while the line opened";
 
     theCamera.Close();
     theCamera.SetCallRunner(nullptr);

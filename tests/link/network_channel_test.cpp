@@ -98,6 +98,27 @@ protected:
         return result == count ? buffer : "result " + std::to_string(result);
     }
 
+    struct StoppedRead {
+        std::string result;
+        std::int64_t elapsedMs = 0;
+    };
+
+    // A read that the operator stops 200 ms in.
+    StoppedRead ReadStoppedAfter200Ms(int count, int timeoutMs) {
+        CancelSignal stop;
+        channel->WatchCancel(&stop);
+        std::thread operatorPressesStop([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            stop.Raise();
+        });
+        const auto start = Clock::now();
+        StoppedRead read{Read(count, timeoutMs), 0};
+        read.elapsedMs = MsSince(start);
+        operatorPressesStop.join();
+        channel->WatchCancel(nullptr);
+        return read;
+    }
+
     TcpPeer peer;
     CErrorState errors;
     std::unique_ptr<NetworkChannel> channel;
@@ -288,18 +309,10 @@ TEST_F(NetworkLine, SilenceIsATimeOutAfterCountTimesTheByteTime) {
 TEST_F(NetworkLine, StopEndsTheWaitAtOnceWithTheTimeOutCode) {
     peer.Serve({[](Connection& camera) { camera.ClientClosed(); }});
     ASSERT_EQ(Open("socket"), 0);
-    CancelSignal stop;
-    channel->WatchCancel(&stop);
-    std::thread operatorPressesStop([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        stop.Raise();
-    });
-    const auto start = Clock::now();
-    EXPECT_EQ(Read(10, 1000), "result -5");
-    const auto elapsed = MsSince(start);
-    operatorPressesStop.join();
-    EXPECT_GE(elapsed, 150);
-    EXPECT_LT(elapsed, 2000) << "not the ten seconds of the read's own deadline";
+    const StoppedRead read = ReadStoppedAfter200Ms(10, 1000);
+    EXPECT_EQ(read.result, "result -5");
+    EXPECT_GE(read.elapsedMs, 150);
+    EXPECT_LT(read.elapsedMs, 2000) << "not the ten seconds of the read's own deadline";
 }
 
 // A long read first sleeps out the time its bytes need on the line: at 9600
@@ -307,19 +320,11 @@ TEST_F(NetworkLine, StopEndsTheWaitAtOnceWithTheTimeOutCode) {
 TEST_F(NetworkLine, StopEndsTheSleepWhileTheBytesAreOnTheLine) {
     peer.Serve({[](Connection& camera) { camera.ClientClosed(10000); }});
     ASSERT_EQ(Open("socket", 9600), 0);
-    CancelSignal stop;
-    channel->WatchCancel(&stop);
-    std::thread operatorPressesStop([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        stop.Raise();
-    });
-    const auto start = Clock::now();
-    EXPECT_EQ(Read(4000, 10), "result -5");
-    const auto elapsed = MsSince(start);
-    operatorPressesStop.join();
+    const StoppedRead read = ReadStoppedAfter200Ms(4000, 10);
     channel->Close();
-    EXPECT_GE(elapsed, 150);
-    EXPECT_LT(elapsed, 2500) << "not the four seconds the bytes need on the line";
+    EXPECT_EQ(read.result, "result -5");
+    EXPECT_GE(read.elapsedMs, 150);
+    EXPECT_LT(read.elapsedMs, 2500) << "not the four seconds the bytes need on the line";
 }
 
 TEST_F(NetworkLine, BytesAlreadyArrivedAreNotSleptFor) {
