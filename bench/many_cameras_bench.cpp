@@ -1,8 +1,9 @@
 // Measures `vrqctl load` of one settings file onto N cameras at once, each a
 // `vrq-camsim --pace` at 38400 baud; for N >= 4, half of them are reached
 // through ser2net with RFC 2217 on 127.0.0.1. Prints, per N: the wall time,
-// wall(N)/wall(1), vrqctl's CPU time per camera and its peak memory, and the
-// memory each camera added.
+// wall(N)/wall(1), vrqctl's CPU time per camera and its peak memory, the
+// memory each camera added, and the CPU time the simulators and ser2net
+// spent per camera during the run: on two cores it competes with vrqctl's.
 //
 //   many_cameras_bench [--runs R] [--local] VRQCTL VRQ-CAMSIM SER2NET [N...]
 //                                                              (default N: 1 4 16)
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
@@ -87,6 +89,25 @@ bool Listening(const std::vector<int>& ports, int limitMs) {
     return false;
 }
 
+// The CPU time all threads of `pid` have had so far, in seconds.
+double CpuSeconds(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (!folder)
+        return 0;
+    double seconds = 0;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        double onCpuNs = 0;
+        if (schedstat >> onCpuNs)
+            seconds += onCpuNs / 1e9;
+    }
+    closedir(folder);
+    return seconds;
+}
+
 // N paced cameras, half of them (for N >= 4) behind one ser2net with RFC 2217.
 class Line {
 public:
@@ -133,6 +154,12 @@ public:
 
     bool Ready() const { return m_ready; }
     const std::vector<std::string>& Devices() const { return m_devices; }
+    double HelperCpuSeconds() const {
+        double seconds = m_server.pid > 0 ? CpuSeconds(m_server.pid) : 0;
+        for (const Child& camera : m_cameras)
+            seconds += CpuSeconds(camera.pid);
+        return seconds;
+    }
 
 private:
     std::string m_base;
@@ -144,7 +171,7 @@ private:
 
 struct Result {
     bool ok = false;
-    double wall = 0, cpu = 0;
+    double wall = 0, cpu = 0, helperCpu = 0;
     long peakKiB = 0;
 };
 
@@ -197,7 +224,10 @@ Result Measure(const std::string& vrqctl, const std::string& camsim, const std::
     }
     arguments.push_back("load");
     arguments.push_back(settings);
-    return Run(arguments);
+    const double helperBefore = line.HelperCpuSeconds();
+    Result result = Run(arguments);
+    result.helperCpu = line.HelperCpuSeconds() - helperBefore;
+    return result;
 }
 
 constexpr double kMaxWallRatio = 1.15;
@@ -253,9 +283,9 @@ int main(int argc, char** argv) {
     }
 
     std::vector<std::vector<double>> walls(counts.size()), cpus(counts.size()),
-        peaks(counts.size());
-    std::printf("%8s %9s %10s %12s %10s\n", "cameras", "wall s", "wall/wall1", "cpu ms/cam",
-                "peak KiB");
+        peaks(counts.size()), helperCpus(counts.size());
+    std::printf("%8s %9s %10s %12s %10s %13s\n", "cameras", "wall s", "wall/wall1", "cpu ms/cam",
+                "peak KiB", "sims ms/cam");
     for (int run = 0; run < runs; ++run) {
         for (std::size_t c = 0; c < counts.size(); ++c) {
             const Result r = Measure(vrqctl, camsim, ser2net, counts[c], local, settings);
@@ -267,14 +297,16 @@ int main(int argc, char** argv) {
             walls[c].push_back(r.wall);
             cpus[c].push_back(r.cpu);
             peaks[c].push_back(static_cast<double>(r.peakKiB));
-            std::printf("%8d %9.3f %10.3f %12.2f %10ld\n", counts[c], r.wall,
-                        r.wall / walls[0].back(), 1000.0 * r.cpu / counts[c], r.peakKiB);
+            helperCpus[c].push_back(r.helperCpu);
+            std::printf("%8d %9.3f %10.3f %12.2f %10ld %13.2f\n", counts[c], r.wall,
+                        r.wall / walls[0].back(), 1000.0 * r.cpu / counts[c], r.peakKiB,
+                        1000.0 * r.helperCpu / counts[c]);
         }
     }
     std::remove(settings.c_str());
 
-    std::printf("medians:\n%8s %9s %10s %12s %10s %12s\n", "cameras", "wall s", "wall/wall1",
-                "cpu ms/cam", "peak KiB", "KiB/added");
+    std::printf("medians:\n%8s %9s %10s %12s %10s %12s %13s\n", "cameras", "wall s", "wall/wall1",
+                "cpu ms/cam", "peak KiB", "KiB/added", "sims ms/cam");
     bool targetsMet = true;
     const double wall1 = Median(walls[0]);
     const double peak1 = Median(peaks[0]);
@@ -282,8 +314,9 @@ int main(int argc, char** argv) {
         const double wall = Median(walls[c]);
         const double peak = Median(peaks[c]);
         const double perAdded = counts[c] > 1 ? (peak - peak1) / (counts[c] - 1) : 0;
-        std::printf("%8d %9.3f %10.3f %12.2f %10.0f %12.1f\n", counts[c], wall, wall / wall1,
-                    1000.0 * Median(cpus[c]) / counts[c], peak, perAdded);
+        std::printf("%8d %9.3f %10.3f %12.2f %10.0f %12.1f %13.2f\n", counts[c], wall, wall / wall1,
+                    1000.0 * Median(cpus[c]) / counts[c], peak, perAdded,
+                    1000.0 * Median(helperCpus[c]) / counts[c]);
         targetsMet = targetsMet && wall / wall1 <= kMaxWallRatio && perAdded < kMaxKiBPerCamera;
     }
     std::printf("targets (wall(N)/wall(1) <= %.2f, < %.0f KiB per added camera): %s\n",

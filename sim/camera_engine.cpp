@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 
@@ -156,6 +157,22 @@ std::optional<std::int64_t> CameraEngine::NextEventUs() const {
         return std::nullopt;
     }
     return (*nextNs + kNsPerUs - 1) / kNsPerUs;
+}
+
+void CameraEngine::ActOnReceivedInput() {
+    Advance(std::numeric_limits<std::int64_t>::max());
+}
+
+std::optional<std::int64_t> CameraEngine::OutputBurstEndUs() const {
+    if (m_output.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t endNs = m_output.front().atNs;
+    for (auto byte = m_output.begin() + 1;
+         byte != m_output.end() && byte->atNs - endNs <= ByteTimeNs(); ++byte) {
+        endNs = byte->atNs;
+    }
+    return (endNs + kNsPerUs - 1) / kNsPerUs;
 }
 
 // Bytes are acted on at the time they arrived, not at the time somebody

@@ -57,9 +57,16 @@ public:
     // flush of the PC's receive buffer does; later bytes still come.
     void DiscardOutput(std::int64_t nowUs);
 
+    // Acts on every byte received so far, each at its own arrival time, so
+    // that answers keep the times they would have had. A server loop that
+    // calls it after Receive need not wake for every byte of the PC's.
+    void ActOnReceivedInput();
     // The first microsecond at which the next byte is acted on or becomes
     // available; nothing when the camera waits for input.
     std::optional<std::int64_t> NextEventUs() const;
+    // The first microsecond by which the next queued byte and every byte sent
+    // back to back after it are on the line; nothing when none is queued.
+    std::optional<std::int64_t> OutputBurstEndUs() const;
 
     void SetFaults(const FaultSet& faults) { m_faults = faults; }
     const FaultSet& Faults() const { return m_faults; }

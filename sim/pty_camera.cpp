@@ -19,6 +19,10 @@
 namespace {
 
 constexpr std::size_t kChunk = 256;
+// Bytes of one burst are handed on together once this much of it has come.
+// A UART's receive FIFO or a USB adapter hands bytes on in small bursts too;
+// one wake-up for each byte would cost a sixteen-camera line a core.
+constexpr std::int64_t kBurstStepUs = 1000;
 
 std::string SystemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
@@ -166,7 +170,7 @@ void PtyCamera::Serve() {
 }
 
 // One round: hand on what the camera has sent by now, then sleep until input
-// arrives, the next byte is due, the line can take more, a client closes the
+// arrives, the next bytes are due, the line can take more, a client closes the
 // slave, or Stop asks.
 bool PtyCamera::ServeOnce(std::vector<std::uint8_t>& outbox) {
     const std::int64_t now = MonotonicUs();
@@ -179,6 +183,11 @@ bool PtyCamera::ServeOnce(std::vector<std::uint8_t>& outbox) {
             outbox.assign(chunk, chunk + n);
         }
         next = m_engine.NextEventUs();
+        // The last byte of a burst still comes on time, so an answer ends
+        // when it would on the line.
+        if (const auto burstEnd = m_engine.OutputBurstEndUs(); next && burstEnd) {
+            next = std::min(*burstEnd, std::max(*next, now + kBurstStepUs));
+        }
     }
     if (!outbox.empty()) {
         const ssize_t n = ::write(m_master, outbox.data(), outbox.size());
@@ -226,6 +235,7 @@ bool PtyCamera::ServeOnce(std::vector<std::uint8_t>& outbox) {
         if (n > 0) {
             std::lock_guard lock(m_mutex);
             m_engine.Receive(chunk, static_cast<std::size_t>(n), MonotonicUs());
+            m_engine.ActOnReceivedInput();
         }
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         std::lock_guard lock(m_mutex);

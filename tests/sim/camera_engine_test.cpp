@@ -411,6 +411,77 @@ TEST_P(EnginePaceTest, PacesBothDirections) {
     EXPECT_EQ(Take(), ZeroReply().substr(9));
 }
 
+// Every byte the camera sends, with the microsecond it became available.
+using Timeline = std::vector<std::pair<std::uint8_t, std::int64_t>>;
+
+// Runs `engine` from `now` until it has nothing more to do, taking output
+// at every event it asks for.
+Timeline Drain(CameraEngine& engine, std::int64_t& now) {
+    Timeline sent;
+    while (const auto next = engine.NextEventUs()) {
+        now = *next;
+        std::uint8_t buffer[64];
+        const std::size_t n = engine.TakeOutput(buffer, sizeof buffer, now);
+        for (std::size_t i = 0; i < n; ++i) {
+            sent.emplace_back(buffer[i], now);
+        }
+    }
+    return sent;
+}
+
+// A server loop that acts on the PC's bytes as they come in, instead of
+// waking for each of them, must put every answer on the line at the same
+// microsecond as one that does wake.
+TEST_P(EnginePaceTest, ActingOnInputAtOnceKeepsEveryAnswerOnTime) {
+    CameraEngine eager{0};
+    eager.SetFaults(engine.Faults());
+    std::string broken = Frame("01FF010C01CE00");
+    broken.back() ^= 1;
+    // A read answered, refused once and resent; a frame with a bad checksum
+    // in the same write as the ACK that ends the read; then a write.
+    const std::vector<std::string> writes = {kEnq + Frame("01FF810C000000"), kNak,
+                                             kAck + kEnq + broken, Frame("01FF010C01CE00")};
+    std::int64_t eagerNow = now;
+    for (const std::string& bytes : writes) {
+        Send(bytes);
+        eager.Receive(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), eagerNow);
+        eager.ActOnReceivedInput();
+        const Timeline expected = Drain(engine, now);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(Drain(eager, eagerNow), expected) << "after " << bytes.size() << " bytes";
+        now = eagerNow = std::max(now, eagerNow);
+    }
+    EXPECT_EQ(eager.ReceivedMessages(), engine.ReceivedMessages());
+}
+
+// The end of a burst is the last byte sent back to back with the first one
+// queued; an answer held back by a delay is a burst of its own.
+TEST_P(EnginePaceTest, TellsWhereTheNextBurstEnds) {
+    EXPECT_FALSE(engine.OutputBurstEndUs().has_value());
+    const std::int64_t sent = now;
+    const std::string frame = Frame("01FF810C000000");
+    const auto length = static_cast<std::int64_t>(frame.size());
+    Send(kEnq + frame);
+    engine.ActOnReceivedInput();
+    EXPECT_EQ(engine.OutputBurstEndUs(), After(sent, 2)) << "the ACK to the ENQ stands alone";
+    now = After(sent, 2);
+    EXPECT_EQ(Take(), kAck);
+    EXPECT_EQ(engine.OutputBurstEndUs(), After(sent, 1 + length + 1 + 10))
+        << "the frame's ACK and the reply follow each other";
+
+    Send(kAck);
+    Drain(engine, now);
+    FaultSet faults = engine.Faults();
+    faults.replyDelayMs = 5;
+    engine.SetFaults(faults);
+    const std::int64_t again = now;
+    Send(kEnq + frame);
+    engine.ActOnReceivedInput();
+    now = After(again, 2);
+    EXPECT_EQ(Take(), kAck);
+    EXPECT_EQ(engine.OutputBurstEndUs(), After(again, 1 + length + 1)) << "the reply waits 5 ms";
+}
+
 INSTANTIATE_TEST_SUITE_P(Speeds, EnginePaceTest,
                          ::testing::Values(Pace{10000, 1000000}, Pace{9600, 1041667},
                                            Pace{38400, 260417}),

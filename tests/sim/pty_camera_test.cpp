@@ -117,6 +117,41 @@ TEST_F(PtyCameraTest, ServesAPacedLine) {
     EXPECT_TRUE(camera.IsServing()) << camera.ServeError();
 }
 
+// A paced reply is handed on in bursts, as a UART's FIFO hands it on, and
+// not a wake-up for every byte; it still ends no earlier than the line allows.
+TEST_F(PtyCameraTest, HandsOnAPacedReplyInBursts) {
+    PtyCamera camera(0);
+    FaultSet faults;
+    faults.paceBaud = 38400;
+    faults.replyDelayMs = 20;
+    camera.SetFaults(faults);
+    client = simtest::OpenRawSerial(camera.SlavePath());
+    ASSERT_GE(client, 0);
+    EXPECT_TRUE(WriteAll(client, "\x05"));
+    EXPECT_EQ(ReadBytes(client, 1), "\x06");
+    EXPECT_TRUE(WriteAll(client, Frame("01FF810C000000")));
+    EXPECT_EQ(ReadBytes(client, 1), "\x06");
+    // The reply starts 20 ms after that ACK; its 10 bytes take 2.6 ms.
+    const std::int64_t ackedMs = simtest::NowMs();
+    std::string reply;
+    int reads = 0;
+    while (reply.size() < 10 && simtest::NowMs() - ackedMs < 5000) {
+        pollfd wait{client, POLLIN, 0};
+        if (::poll(&wait, 1, 5000) <= 0) {
+            break;
+        }
+        char chunk[16];
+        const ssize_t n = ::read(client, chunk, sizeof chunk);
+        if (n > 0) {
+            reply.append(chunk, static_cast<std::size_t>(n));
+            ++reads;
+        }
+    }
+    EXPECT_EQ(reply, Frame("000000"));
+    EXPECT_GE(simtest::NowMs() - ackedMs, 22) << "20 ms of delay and 10 byte times";
+    EXPECT_LE(reads, 5) << "one read for each byte means one wake-up for each byte";
+}
+
 TEST_F(PtyCameraTest, RefusesToReplaceAFileWithTheLink) {
     const std::filesystem::path file = dir.Path() / "precious";
     {
