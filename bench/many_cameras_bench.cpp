@@ -25,12 +25,14 @@
 #include <fcntl.h>
 #include <fstream>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -193,15 +195,21 @@ Result Run(const std::vector<std::string>& arguments) {
     Child ctl = Spawn(arguments, false, true);
     if (ctl.pid <= 0)
         return result;
-    // Sampled until the process ends; the peak is reached when every
-    // camera's thread is running, long before the end.
+    // Sampled every 10 ms until the process ends; the peak is reached when
+    // every camera's thread is running, long before the end. The wait between
+    // samples ends the moment the process does, so the wall time is not
+    // rounded up to the next sample.
+    const int exitFd = static_cast<int>(syscall(SYS_pidfd_open, ctl.pid, 0));
     int status = 0;
     rusage usage{};
     pid_t ended = 0;
     while ((ended = wait4(ctl.pid, &status, WNOHANG, &usage)) == 0) {
         result.peakKiB = std::max(result.peakKiB, PeakKiB(ctl.pid));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pollfd exit{exitFd, POLLIN, 0};
+        poll(&exit, exitFd >= 0 ? 1 : 0, 10);
     }
+    if (exitFd >= 0)
+        close(exitFd);
     if (ended == ctl.pid) {
         result.wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
