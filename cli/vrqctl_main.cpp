@@ -8,6 +8,7 @@
 #include "com_port_profile.h"
 #include "commands.h"
 #include "connection.h"
+#include "device_identity.h"
 #include "many_cameras.h"
 #include "model_detection.h"
 #include "options.h"
@@ -153,6 +154,9 @@ int Run(const Options& options) {
     if (options.SeveralCameras()) {
         if (command.verb == Command::Verb::Save && !NamesAFolder(command.path)) {
             return UsageError("with several cameras, save takes a folder: save DIR/", "save DIR/");
+        }
+        if (const std::string problem = SameCameraTwiceProblem(options.devices); !problem.empty()) {
+            return UsageError(problem);
         }
         // With the model read from the cameras, the command is checked again
         // against the table of the model they report.

@@ -225,4 +225,57 @@ TEST(VrqctlManyCameras, CommandLineMistakesAreRefusedBeforeAnyCameraIsOpened) {
     }
 }
 
+// Two links driving one camera at once would mix their exchanges, and a
+// library's port is one camera however its file is named: a camera named
+// twice, under any of its names, is refused before anything is opened.
+TEST(VrqctlManyCameras, ACameraNamedTwiceIsRefusedBeforeAnythingIsSent) {
+    TempDir dir;
+    const std::string log = dir / "received.log";
+    Camsim camera(dir, {"--log", log});
+    Camsim other(dir, {});
+    ASSERT_TRUE(camera.Serving() && other.Serving());
+    const std::string library = dir / "libgrabber.so";
+    std::filesystem::copy_file(CLSERSIM_PATH, library);
+    std::filesystem::create_symlink(library, dir / "libgrabber-link.so");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--port", camera.Link(), "--port", other.Link(), "--port", camera.Link()},
+         {},
+         camera.Link() + " is named twice; name each camera once"},
+        {{"--port", camera.Link(), "--port", camera.Slave()},
+         {},
+         camera.Link() + " and " + camera.Slave() + " are the same camera (" + camera.Slave() +
+             "); name each camera once"},
+        {{"--com", "1", "--com", "2"},
+         {"VRQ_COM1=" + camera.Link(), "VRQ_COM2=" + camera.Slave()},
+         "COM1 and COM2 are the same camera (" + camera.Slave() + ")"},
+        {{"--port", "rfc2217://Plant-Server:4001", "--port", "socket://plant-server:4001"},
+         {},
+         "rfc2217://Plant-Server:4001 and socket://plant-server:4001 are the same camera "
+         "([plant-server]:4001)"},
+        {{"--library", library, "--library", dir / "libgrabber-link.so"},
+         {},
+         library + " and " + dir / "libgrabber-link.so" + " are the same camera (" + library + ")"},
+        {{"--library", "libgrabber.so", "--library", library},
+         {"CLSERIALPATH=" + dir.Path().string()},
+         "libgrabber.so and " + library + " are the same camera"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"set", "gain", "300"});
+        const clitest::Outcome run = RunVrqctl(arguments, c.environment);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("vrqctl: " + c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(FileText(log), "") << "nothing reached the camera";
+    EXPECT_EQ(RunVrqctl({"--port", camera.Link(), "--port", other.Link(), "get", "gain"}).status, 0)
+        << "two cameras, each named once";
+}
+
 } // namespace
