@@ -225,6 +225,27 @@ TEST(VrqctlManyCameras, CommandLineMistakesAreRefusedBeforeAnyCameraIsOpened) {
     }
 }
 
+// Two frame grabbers' libraries, each loaded once in the one process, each
+// camera on its own thread; a library that cannot be loaded fails alone.
+TEST(VrqctlManyCameras, SeveralLibrariesServeTheirCamerasAtOnce) {
+    TempDir dir;
+    const std::string first = dir / "libgrabber-a.so";
+    const std::string second = dir / "libgrabber-b.so";
+    std::filesystem::copy_file(CLSERSIM_PATH, first);
+    std::filesystem::copy_file(CLSERSIM_PATH, second);
+    const clitest::Outcome both =
+        RunVrqctl({"--library", first, "--library", second, "get", "black level"});
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(Lines(both.out), (std::vector<std::string>{first + ": 25", second + ": 25"}));
+
+    const std::string missing = dir / "libmissing.so";
+    const clitest::Outcome one =
+        RunVrqctl({"--library", first, "--library", missing, "get", "black level"});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(Lines(one.out), (std::vector<std::string>{first + ": 25"}));
+    EXPECT_EQ(Lines(one.err).back(), "vrqctl: 1 of 2 cameras failed: " + missing + " (error 4)");
+}
+
 // Two links driving one camera at once would mix their exchanges, and a
 // library's port is one camera however its file is named: a camera named
 // twice, under any of its names, is refused before anything is opened.
