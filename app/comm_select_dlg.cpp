@@ -6,6 +6,7 @@
 #include "com_device_path.h"
 #include "com_port_profile.h"
 #include "data_exchange.h"
+#include "device_url.h"
 #include "dialog_template.h"
 #include "menu_128.h"
 #include "model_detection.h"
@@ -65,6 +66,16 @@ std::string DefaultChoiceText(int port) {
     return "Default (" + DefaultComDevicePath(port) + ")";
 }
 
+constexpr const char* kNetworkLineChoice = "Network line...";
+
+std::string WithoutSurroundingSpace(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // "usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0 - FTDI FT232R USB UART, ..."
 std::string DeviceChoiceText(const SerialDevice& device) {
     const std::string& path = device.PreferredPath();
@@ -117,7 +128,8 @@ void CCommSelectDlg::ShowComDevicePaths() {
     }
 }
 
-// The devices present, then the port's default; the current choice is checked.
+// The devices present, then the network line the port is mapped to, a choice
+// of a network line, and the port's default; the current choice is checked.
 void CCommSelectDlg::OnComContextMenu(int port, const QPoint& at) {
     const std::string current = ComDevicePath(port);
     QMenu menu(this);
@@ -136,9 +148,34 @@ void CCommSelectDlg::OnComContextMenu(int port, const QPoint& at) {
     if (!menu.isEmpty()) {
         menu.addSeparator();
     }
+    if (IsDeviceUrl(current)) {
+        addChoice(current, current, true);
+    }
+    connect(menu.addAction(QString::fromUtf8(kNetworkLineChoice)), &QAction::triggered, this,
+            [this, port] { OnNetworkLine(port); });
     addChoice(DefaultChoiceText(port), "",
               ResolveComPort(port).source == ComMappingSource::Default);
     menu.exec(at);
+}
+
+// Asks for a serial device server's address until one parses or the prompt is
+// cancelled; a mistyped one is named with what is wrong and offered again.
+void CCommSelectDlg::OnNetworkLine(int port) {
+    const std::string current = ComDevicePath(port);
+    TextPromptRequest request;
+    request.title = "COM" + std::to_string(port) + " on the network";
+    request.label = "Serial device server (socket://HOST:PORT or rfc2217://HOST:PORT):";
+    request.initialText = IsDeviceUrl(current) ? current : "rfc2217://";
+    while (const auto typed = CurrentPrompts().PromptText(request)) {
+        const std::string url = WithoutSurroundingSpace(*typed);
+        std::string problem;
+        if (ParseDeviceUrl(url, problem)) {
+            StoreComMapping(port, url);
+            return;
+        }
+        AppMessageBox(problem);
+        request.initialText = url;
+    }
 }
 
 void CCommSelectDlg::StoreComMapping(int port, const std::string& devicePath) {

@@ -77,6 +77,7 @@ private:
     void EnableLibraryControls(bool enabled);
     void ShowComDevicePaths();
     void OnComContextMenu(int port, const QPoint& at);
+    void OnNetworkLine(int port);
     void StoreComMapping(int port, const std::string& devicePath);
     void OnDetect();
 

@@ -8,6 +8,7 @@ public:
         return EscapeAnswer(request.buttons);
     }
     std::optional<std::string> PromptFile(const FilePromptRequest&) override { return {}; }
+    std::optional<std::string> PromptText(const TextPromptRequest&) override { return {}; }
     void Beep() override {}
 };
 

@@ -48,6 +48,14 @@ struct FilePromptRequest {
     bool ownerless = false;
 };
 
+// A line of text to type, such as an address.
+struct TextPromptRequest {
+    std::string title; // empty: the application title
+    std::string label; // what to type, shown above the field
+    std::string initialText;
+    bool ownerless = false;
+};
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -55,12 +63,14 @@ public:
     virtual MessageResult ShowMessage(const MessageBoxRequest& request) = 0;
     // The chosen path, or none when the prompt was cancelled.
     virtual std::optional<std::string> PromptFile(const FilePromptRequest& request) = 0;
+    // The text typed, or none when the prompt was cancelled.
+    virtual std::optional<std::string> PromptText(const TextPromptRequest& request) = 0;
     virtual void Beep() = 0;
 };
 
 // The installed prompts; until some are installed, a silent set that answers
 // every box with the button Escape gives (OK, or Cancel where there is one)
-// and cancels every file prompt.
+// and cancels every file and text prompt.
 Prompts& CurrentPrompts();
 
 // Installs `prompts` (not owned) and returns the previous ones; nullptr

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -153,6 +154,21 @@ std::optional<std::string> QtPrompts::PromptFile(const FilePromptRequest& reques
         return std::nullopt;
     }
     return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtPrompts::PromptText(const TextPromptRequest& request) {
+    ControlHold::EndAny();
+    QInputDialog dialog(Owner(request.ownerless));
+    dialog.setWindowTitle(request.title.empty() ? ToQt(LoadString(StringId::kAppTitle))
+                                                : ToQt(request.title));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(ToQt(request.label));
+    dialog.setTextValue(ToQt(request.initialText));
+    const ArrowWhileAsking arrow;
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.textValue().toStdString();
 }
 
 void QtPrompts::Beep() {

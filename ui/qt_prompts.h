@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// The prompts a person answers: QMessageBox, QFileDialog, QApplication::beep.
+// The prompts a person answers: QMessageBox, QFileDialog, QInputDialog,
+// QApplication::beep.
 // A box that is not ownerless belongs to the active modal dialog or window,
 // else to the fallback owner (the main window, once there is one). Qt's file
 // dialogs never change the current folder and have no read-only check box,
@@ -17,6 +18,7 @@ public:
 
     MessageResult ShowMessage(const MessageBoxRequest& request) override;
     std::optional<std::string> PromptFile(const FilePromptRequest& request) override;
+    std::optional<std::string> PromptText(const TextPromptRequest& request) override;
     void Beep() override;
 
 private:

@@ -39,6 +39,17 @@ std::optional<std::string> ScriptedPrompts::PromptFile(const FilePromptRequest& 
     return answer;
 }
 
+std::optional<std::string> ScriptedPrompts::PromptText(const TextPromptRequest& request) {
+    ControlHold::EndAny();
+    textPrompts.push_back(request);
+    if (textAnswers.empty()) {
+        return std::nullopt;
+    }
+    auto answer = std::move(textAnswers.front());
+    textAnswers.pop_front();
+    return answer;
+}
+
 std::vector<std::string> ScriptedPrompts::Texts() const {
     std::vector<std::string> texts;
     for (const auto& m : messages) {

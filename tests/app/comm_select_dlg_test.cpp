@@ -4,6 +4,7 @@
 #include "camera_model.h"
 #include "com_port_profile.h"
 #include "comm_select_dlg.h"
+#include "device_server.h"
 #include "gui_notifier.h"
 #include "profile_store.h"
 #include "prompts.h"
@@ -186,6 +187,7 @@ public:
         Click(m_dialog.Form().Control(Dlg::kBrowse));
         return std::string("/chosen.so");
     }
+    std::optional<std::string> PromptText(const TextPromptRequest&) override { return {}; }
     void Beep() override {}
     int prompts = 0;
     bool busyWhileOpen = false;
@@ -325,21 +327,21 @@ TEST_F(ComMenuTest, AChoiceFromAComButtonsMenuIsKeptInTheProfile) {
          3,
          "right click",
          "usb-FTDI",
-         {adapter, "Default (/dev/ttyS2) *"},
+         {adapter, "Network line...", "Default (/dev/ttyS2) *"},
          byId,
          byId},
         {"the menu key on COM 3 shows the mapping and goes back to the default",
          3,
          "menu key",
          "Default",
-         {adapter + " *", "Default (/dev/ttyS2)"},
+         {adapter + " *", "Network line...", "Default (/dev/ttyS2)"},
          "",
          "/dev/ttyS2"},
         {"COM 10 offers its own default",
          10,
          "right click",
          "usb-FTDI",
-         {adapter, "Default (/dev/ttyS9) *"},
+         {adapter, "Network line...", "Default (/dev/ttyS9) *"},
          byId,
          byId},
     };
@@ -368,6 +370,60 @@ TEST_F(ComMenuTest, AProfileThatCannotBeWrittenSaysSo) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "The port setting cannot be kept in the profile.");
     EXPECT_NE(prompts.messages[0].detail.find("/proc/vrq-no-such-folder"), std::string::npos);
+}
+
+// A mistyped address is named and offered again to mend; the one that parses
+// is kept, offered checked in the menu afterwards, and given up for the
+// default like any other choice.
+TEST_F(ComMenuTest, ANetworkLineTypedForAComPortIsKeptInTheProfile) {
+    const std::string adapter = "usb-FTDI_FT232R_A1B2C3-if00-port0 - serial port";
+    const std::string url = "rfc2217://10.1.3.20:4001";
+    prompts.AnswerText("rfc2217://10.1.3.20");
+    prompts.AnswerText("  " + url + " ");
+    Run([&] {
+        std::vector<std::string> offered;
+        ChooseFromComMenu(dialog, 4, "right click", "Network line", offered);
+        EXPECT_EQ(Stored(4), url);
+        EXPECT_EQ(dialog.Form().Control(Dlg::kCom1 + 3)->toolTip().toStdString(), url);
+
+        ChooseFromComMenu(dialog, 4, "menu key", "Network line", offered);
+        EXPECT_EQ(offered, (std::vector<std::string>{adapter, url + " *", "Network line...",
+                                                     "Default (/dev/ttyS3)"}));
+        EXPECT_EQ(Stored(4), url) << "a cancelled prompt changes nothing";
+
+        ChooseFromComMenu(dialog, 4, "right click", "Default", offered);
+        EXPECT_EQ(Stored(4), "");
+    });
+    ASSERT_EQ(prompts.textPrompts.size(), 3u);
+    EXPECT_EQ(prompts.textPrompts[0].title, "COM4 on the network");
+    EXPECT_EQ(prompts.textPrompts[0].initialText, "rfc2217://");
+    EXPECT_EQ(prompts.textPrompts[1].initialText, "rfc2217://10.1.3.20") << "offered to mend";
+    EXPECT_EQ(prompts.textPrompts[2].initialText, url);
+    EXPECT_EQ(prompts.Texts(),
+              (std::vector<std::string>{"rfc2217://10.1.3.20: the port is missing (HOST:PORT)"}));
+}
+
+// A camera behind a real ser2net, reached by mapping a COM button to the
+// server in its menu: Detect reads the model name over the network line.
+TEST_F(ComMenuTest, DetectReadsTheModelOverANetworkLineChosenInTheMenu) {
+    ASSERT_FALSE(DeviceServer::Program().empty()) << "ser2net is not installed";
+    PtyCamera camera(4);
+    DeviceServer server(camera.SlavePath());
+    ASSERT_TRUE(server.Ready()) << "ser2net did not start listening";
+    prompts.AnswerText(server.TelnetUrl());
+    Run([&] {
+        std::vector<std::string> offered;
+        ChooseFromComMenu(dialog, 5, "right click", "Network line", offered);
+        ClickId(Dlg::kCom1 + 4);
+        ClickId(Dlg::kDetect);
+        EXPECT_TRUE(dialog.Form().IsChecked(Dlg::kCameraType0 + Dlg::CameraTypeOfModel(4)));
+        ClickId(Dlg::kOpen);
+    });
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.Texts().front();
+    EXPECT_EQ(Stored(5), server.TelnetUrl());
+    EXPECT_EQ(dialog.m_portOrBoard, 4);
+    EXPECT_EQ(CameraModel, 4);
+    EXPECT_EQ(camera.ReceivedMessages().size(), 8u) << "the eight reads of the model name";
 }
 
 class DetectTest : public CommSelectTest, public testing::WithParamInterface<int> {};

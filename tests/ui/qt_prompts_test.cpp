@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -65,6 +68,32 @@ TEST(QtPromptsTest, FilePromptTakesFiltersAndExtension) {
     request.defaultExtension = "dll";
     request.options = FilePromptOption::kFileMustExist | FilePromptOption::kPathMustExist;
     EXPECT_EQ(prompts.PromptFile(request), std::nullopt);
+}
+
+// Typed by hand into the field: Enter gives the text, Escape gives nothing.
+TEST(QtPromptsTest, TextPromptGivesWhatIsTypedOrNothing) {
+    QtPrompts prompts;
+    TextPromptRequest request;
+    request.title = "COM4 on the network";
+    request.label = "Serial device server:";
+    request.initialText = "rfc2217://";
+    OnModal<QInputDialog>([](QInputDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("COM4 on the network"));
+        EXPECT_EQ(dialog->labelText(), QStringLiteral("Serial device server:"));
+        auto* field = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QStringLiteral("rfc2217://"));
+        field->setFocus();
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("10.1.3.20:4001"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompts.PromptText(request), "rfc2217://10.1.3.20:4001");
+
+    OnModal<QInputDialog>([](QInputDialog* dialog) {
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(prompts.PromptText(request), std::nullopt);
 }
 
 } // namespace
