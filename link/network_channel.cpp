@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kPurgeAnswerTimeoutMs = 1000;
 constexpr int kMaxDiscardRounds = 64;
+constexpr std::size_t kLastReceivedKept = 128;
+constexpr int kRefusalCloseWaitMs = 200;
 
 struct AddressListDeleter {
     void operator()(addrinfo* list) const { ::freeaddrinfo(list); }
@@ -186,6 +188,7 @@ int NetworkChannel::Connect(std::string& reason) {
         return -1;
     }
     m_input.clear();
+    m_lastReceived.clear();
     if (!Negotiate(deadline, reason)) {
         Disconnect();
         return -1;
@@ -258,7 +261,7 @@ NetworkChannel::Wait NetworkChannel::WaitFor(short events, std::int64_t deadline
         int error = 0;
         socklen_t length = sizeof error;
         ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length);
-        reason = error != 0 ? SocketFailure(error) : "the server closed the connection";
+        reason = LostReason(error);
         return Wait::Lost;
     }
 }
@@ -278,7 +281,7 @@ NetworkChannel::Wait NetworkChannel::SendAll(const std::string& wire, std::int64
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            reason = SocketFailure(errno);
+            reason = LostReason(errno);
             result = Wait::Lost;
             break;
         }
@@ -293,6 +296,47 @@ NetworkChannel::Wait NetworkChannel::SendAll(const std::string& wire, std::int64
     return result;
 }
 
+// The sentence of plain text the server's last data bytes end in (line ends
+// aside), or nothing; a camera's bytes never hold a space.
+std::string NetworkChannel::ServerWords() const {
+    std::size_t end = m_lastReceived.size();
+    while (end > 0 && (m_lastReceived[end - 1] == '\r' || m_lastReceived[end - 1] == '\n')) {
+        --end;
+    }
+    std::size_t start = end;
+    while (start > 0 && m_lastReceived[start - 1] >= ' ' && m_lastReceived[start - 1] <= '~') {
+        --start;
+    }
+    const std::string said = m_lastReceived.substr(start, end - start);
+    const bool sentence = said.size() >= 4 && said.find(' ') != std::string::npos &&
+                          std::any_of(said.begin(), said.end(), [](char c) {
+                              return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+                          });
+    return sentence ? said : std::string();
+}
+
+// Why the connection was lost (`error` 0: the server closed it), with the
+// server's own words when it said any.
+std::string NetworkChannel::LostReason(int error) const {
+    const std::string how =
+        error == 0 || error == EPIPE ? "the server closed the connection" : SocketFailure(error);
+    const std::string said = ServerWords();
+    return said.empty() ? how : how + ", saying \"" + said + "\"";
+}
+
+// A server that refuses a connection (ser2net: "Port already in use") says
+// why in a line of text and closes it. True when the data just received is
+// such a line and the close follows within a moment, so that the text is not
+// taken for the camera's bytes.
+bool NetworkChannel::RefusedInWords() const {
+    if (m_lastReceived.empty() || m_lastReceived.back() != '\n' || ServerWords().empty()) {
+        return false;
+    }
+    pollfd closing{m_fd, POLLRDHUP, 0};
+    return ::poll(&closing, 1, kRefusalCloseWaitMs) > 0 &&
+           (closing.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
 NetworkChannel::Wait NetworkChannel::ReceiveMore(std::int64_t deadlineMs, std::string& reason) {
     const Wait waited = WaitFor(POLLIN, deadlineMs, reason);
     if (waited != Wait::Ready) {
@@ -301,14 +345,14 @@ NetworkChannel::Wait NetworkChannel::ReceiveMore(std::int64_t deadlineMs, std::s
     std::uint8_t bytes[4096];
     const ssize_t n = ::recv(m_fd, bytes, sizeof bytes, MSG_DONTWAIT);
     if (n == 0) {
-        reason = "the server closed the connection";
+        reason = LostReason(0);
         return Wait::Lost;
     }
     if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
             return Wait::Ready;
         }
-        reason = SocketFailure(errno);
+        reason = LostReason(errno);
         return Wait::Lost;
     }
     // A device server may hold a small segment back until the last one is
@@ -317,7 +361,17 @@ NetworkChannel::Wait NetworkChannel::ReceiveMore(std::int64_t deadlineMs, std::s
     const int on = 1;
     ::setsockopt(m_fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
     std::string replies;
+    const std::size_t held = m_input.size();
     Decode(bytes, static_cast<int>(n), m_input, replies);
+    m_lastReceived.append(m_input, held);
+    if (m_lastReceived.size() > kLastReceivedKept) {
+        m_lastReceived.erase(0, m_lastReceived.size() - kLastReceivedKept);
+    }
+    if (RefusedInWords()) {
+        m_input.resize(held);
+        reason = LostReason(0);
+        return Wait::Lost;
+    }
     if (!replies.empty()) {
         // Answers are a few bytes and the socket has room for them; a
         // deadline already past still lets them go.

@@ -96,6 +96,9 @@ private:
     void DiscardArrivedInput();
     void SleepWhileOnTheLine(int missing, std::int64_t deadlineMs);
     Wait WaitFor(short events, std::int64_t deadlineMs, std::string& reason);
+    std::string ServerWords() const;
+    std::string LostReason(int error) const;
+    bool RefusedInWords() const;
 
     CErrorState& m_errors;
     DeviceUrl m_address;
@@ -104,6 +107,10 @@ private:
     bool m_open = false;
     int m_baud = 0;
     std::string m_input;
+    // The last data bytes the server sent (its Telnet commands left out): a
+    // server that says why before it closes the connection (ser2net: "Port
+    // already in use") is quoted.
+    std::string m_lastReceived;
     bool m_unsentOutput = false; // a write ran out of time with bytes still queued
     std::string m_heldCommands;  // for the server, to go with the next bytes
 };

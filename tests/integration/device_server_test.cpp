@@ -126,6 +126,35 @@ TEST_P(BothLines, RefusedPortIsErrorFourAtOnce) {
         << unit.LastErrorDetail();
 }
 
+// Another client holds the line (another PC of the plant): ser2net says so in
+// a line of text and closes the connection. The reason quotes it, where the
+// text would otherwise be taken for the camera's bytes; once the other client
+// has gone, the camera is reached again.
+TEST_P(BothLines, ALineHeldByAnotherClientIsNamedInTheServersWords) {
+    // The test's server takes a second connection to one port over the first
+    // (kickolduser), so the other client holds the device through the other port.
+    auto other = UnitOn(Url(GetParam() == Line::Raw ? Line::Telnet : Line::Raw));
+    setenv("VRQ_COM1", Url(GetParam()).c_str(), 1);
+    CCameraUnit unit;
+    unit.BuildTable();
+    const int opened = unit.OpenComLink(1, 9600);
+    const int result = opened < 0 ? opened : unit.DoReadParameter(Param::Gain);
+    EXPECT_EQ(result, GetParam() == Line::Raw ? -11 : -4) << "raw TCP has no handshake to refuse";
+    EXPECT_NE(unit.LastErrorDetail().find(", saying \"Port's device already in use\""),
+              std::string::npos)
+        << unit.LastErrorDetail();
+
+    other.reset();
+    const auto start = Clock::now();
+    int again = -1;
+    while (again < 0 && MsSince(start) < 3000) {
+        again = unit.IsPortOpen() ? unit.DoReadParameter(Param::Gain) : unit.OpenComLink(1, 9600);
+    }
+    unsetenv("VRQ_COM1");
+    EXPECT_GE(again, 0) << unit.LastErrorDetail();
+    EXPECT_GE(unit.DoReadParameter(Param::Gain), 0) << unit.LastErrorDetail();
+}
+
 INSTANTIATE_TEST_SUITE_P(Ser2net, BothLines, testing::Values(Line::Raw, Line::Telnet),
                          [](const testing::TestParamInfo<Line>& info) {
                              return NameOf(info.param);

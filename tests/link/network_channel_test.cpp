@@ -294,7 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
                                     server.Receive(kClientOffer.size());
                                     server.Close();
                                 },
-                                "closed the connection", 0, 1000}),
+                                "closed the connection", 0, 1000},
+                    FailedSetUp{"PortInUse", "rfc2217",
+                                [](Connection& server) {
+                                    server.Send(Verb(WILL, COM_PORT) + "Port already in use\r\n");
+                                    server.Close();
+                                },
+                                ", saying \"Port already in use\"", 0, 1000}),
     [](const testing::TestParamInfo<FailedSetUp>& info) { return info.param.name; });
 
 TEST_F(NetworkLine, SilenceIsATimeOutAfterCountTimesTheByteTime) {
@@ -376,6 +382,37 @@ TEST_F(NetworkLine, LostConnectionIsErrorElevenAtOnceAndTheNextOperationConnects
     EXPECT_EQ(Write("ok"), 2);
     peer.Join();
     EXPECT_EQ(second, "ok");
+}
+
+// A server that says why it closes the connection is quoted; a camera's own
+// bytes before a close are not taken for words.
+TEST_F(NetworkLine, WhatAServerSaysAsItClosesIsQuoted) {
+    struct Case {
+        std::string sent;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"Port already in use\r\n",
+         "the server closed the connection, saying \"Port already in use\""},
+        {"\x06\x02"
+         "000000\x03"
+         "DA",
+         "the server closed the connection"},
+        {"", "the server closed the connection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        TcpPeer server;
+        server.Serve({[&](Connection& camera) {
+            camera.Send(c.sent);
+            camera.Close();
+        }});
+        std::string problem;
+        channel = NetworkChannel::ForUrl(errors, server.Url("socket"), problem);
+        ASSERT_EQ(channel->Open(9600), 0);
+        EXPECT_EQ(Read(64), "result -11");
+        EXPECT_EQ(errors.LastErrorDetail(), server.Url("socket") + ": " + c.reason);
+    }
 }
 
 TEST_F(NetworkLine, ServerGoneForGoodIsErrorElevenWithTheReason) {
