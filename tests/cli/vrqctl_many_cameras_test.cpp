@@ -1,5 +1,6 @@
 // vrqctl on several cameras in one run: each vrq-camsim on its own
 // pseudo-terminal, all driven at once.
+#include "device_server.h"
 #include "vrqctl_process.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,38 @@ TEST(VrqctlManyCameras, LoadWritesTheFileToEveryCamera) {
     EXPECT_EQ(Lines(gains.out),
               (std::vector<std::string>{all[0]->Link() + ": 300", all[1]->Link() + ": 300",
                                         all[2]->Link() + ": 300"}));
+}
+
+// A line of cameras, some on local ports and some behind a device server on
+// the plant network, all loaded in one run.
+TEST(VrqctlManyCameras, LoadReachesCamerasOnLocalPortsAndBehindADeviceServer) {
+    ASSERT_FALSE(DeviceServer::Program().empty()) << "ser2net is not installed";
+    TempDir dir;
+    Camsim local(dir, {"--log", dir / "local.log"});
+    Camsim remote(dir, {"--log", dir / "remote.log"});
+    Camsim raw(dir, {"--log", dir / "raw.log"});
+    ASSERT_TRUE(local.Serving() && remote.Serving() && raw.Serving());
+    DeviceServer remoteServer(remote.Link());
+    DeviceServer rawServer(raw.Link());
+    ASSERT_TRUE(remoteServer.Ready() && rawServer.Ready());
+    const std::string file = dir / "line.h57";
+    ASSERT_EQ(RunVrqctl({"--port", local.Link(), "set", "gain", "300"}).status, 0);
+    ASSERT_EQ(RunVrqctl({"--port", local.Link(), "save", file}).status, 0);
+
+    const clitest::Outcome load =
+        RunVrqctl({"--port", local.Link(), "--port", remoteServer.TelnetUrl(), "--port",
+                   rawServer.RawUrl(), "load", file});
+    ASSERT_EQ(load.status, 0) << load.err;
+    for (const std::string log : {"remote.log", "raw.log"}) {
+        const auto received = Lines(FileText(dir / log));
+        EXPECT_NE(std::find(received.begin(), received.end(), "01FF010C012C00"), received.end())
+            << log << " has no write of gain 300";
+    }
+    const clitest::Outcome gains = RunVrqctl(
+        {"--port", remoteServer.TelnetUrl(), "--port", rawServer.RawUrl(), "get", "gain"});
+    EXPECT_EQ(Lines(gains.out), (std::vector<std::string>{remoteServer.TelnetUrl() + ": 300",
+                                                          rawServer.RawUrl() + ": 300"}))
+        << gains.err;
 }
 
 TEST(VrqctlManyCameras, SaveIntoAFolderWritesOneFileNamedAfterEachDevice) {
