@@ -4,6 +4,20 @@
 #include "string_ids.h"
 #include "string_table.h"
 
+namespace {
+
+// The next queued answer; once the queue is empty, none (a cancelled prompt).
+std::optional<std::string> NextAnswer(std::deque<std::optional<std::string>>& answers) {
+    if (answers.empty()) {
+        return std::nullopt;
+    }
+    auto answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
 ScriptedPrompts::ScriptedPrompts() : m_previous(InstallPrompts(this)) {}
 
 ScriptedPrompts::~ScriptedPrompts() {
@@ -31,23 +45,13 @@ MessageResult ScriptedPrompts::ShowMessage(const MessageBoxRequest& request) {
 std::optional<std::string> ScriptedPrompts::PromptFile(const FilePromptRequest& request) {
     ControlHold::EndAny();
     filePrompts.push_back(request);
-    if (fileAnswers.empty()) {
-        return std::nullopt;
-    }
-    auto answer = std::move(fileAnswers.front());
-    fileAnswers.pop_front();
-    return answer;
+    return NextAnswer(fileAnswers);
 }
 
 std::optional<std::string> ScriptedPrompts::PromptText(const TextPromptRequest& request) {
     ControlHold::EndAny();
     textPrompts.push_back(request);
-    if (textAnswers.empty()) {
-        return std::nullopt;
-    }
-    auto answer = std::move(textAnswers.front());
-    textAnswers.pop_front();
-    return answer;
+    return NextAnswer(textAnswers);
 }
 
 std::vector<std::string> ScriptedPrompts::Texts() const {
