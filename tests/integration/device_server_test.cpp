@@ -129,7 +129,9 @@ TEST_P(BothLines, RefusedPortIsErrorFourAtOnce) {
 // Another client holds the line (another PC of the plant): ser2net says so in
 // a line of text and closes the connection. The reason quotes it, where the
 // text would otherwise be taken for the camera's bytes; once the other client
-// has gone, the camera is reached again.
+// has gone, the camera is reached again. When this side's first bytes reach
+// ser2net before it closes, its close is a reset that drops the text it has
+// not sent yet: then the reset is the reason.
 TEST_P(BothLines, ALineHeldByAnotherClientIsNamedInTheServersWords) {
     // The test's server takes a second connection to one port over the first
     // (kickolduser), so the other client holds the device through the other port.
@@ -140,9 +142,10 @@ TEST_P(BothLines, ALineHeldByAnotherClientIsNamedInTheServersWords) {
     const int opened = unit.OpenComLink(1, 9600);
     const int result = opened < 0 ? opened : unit.DoReadParameter(Param::Gain);
     EXPECT_EQ(result, GetParam() == Line::Raw ? -11 : -4) << "raw TCP has no handshake to refuse";
-    EXPECT_NE(unit.LastErrorDetail().find(", saying \"Port's device already in use\""),
-              std::string::npos)
-        << unit.LastErrorDetail();
+    const std::string detail = unit.LastErrorDetail();
+    EXPECT_TRUE(detail.find(", saying \"Port's device already in use\"") != std::string::npos ||
+                detail.find("the connection was reset by the server") != std::string::npos)
+        << detail;
 
     other.reset();
     const auto start = Clock::now();
