@@ -47,9 +47,17 @@ using bench::Spawn;
 
 constexpr int kBaud = 38400;
 
+// SIGTERM, and SIGKILL when that has not ended it within 2 s: ser2net now
+// and then stays in its event loop after the first SIGTERM.
 void Stop(Child& child) {
     if (child.pid > 0) {
+        const int exitFd = static_cast<int>(syscall(SYS_pidfd_open, child.pid, 0));
         kill(child.pid, SIGTERM);
+        pollfd exit{exitFd, POLLIN, 0};
+        if (exitFd < 0 || poll(&exit, 1, 2000) <= 0)
+            kill(child.pid, SIGKILL);
+        if (exitFd >= 0)
+            close(exitFd);
         waitpid(child.pid, nullptr, 0);
     }
     if (child.output)
