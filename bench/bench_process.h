@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -56,6 +57,17 @@ inline Child Spawn(const std::vector<std::string>& argv, bool captureOutput,
         child.output = fdopen(pipeFds[0], "r");
     }
     return child;
+}
+
+// The N of a leading "--runs N", or `fallback` without one; `first` is set to
+// the index of the first argument after it.
+inline int RunsOption(int argc, char** argv, int fallback, int& first) {
+    if (argc > 2 && std::string(argv[1]) == "--runs") {
+        first = 3;
+        return std::atoi(argv[2]);
+    }
+    first = 1;
+    return fallback;
 }
 
 inline double Seconds(const timeval& t) {

@@ -140,12 +140,8 @@ constexpr double kMaxThreadShare = 2.0;
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;
     int first = 1;
-    if (argc > 2 && std::string(argv[1]) == "--runs") {
-        runs = std::atoi(argv[2]);
-        first = 3;
-    }
+    const int runs = bench::RunsOption(argc, argv, 3, first);
     if (argc - first < 2 || runs < 1) {
         std::fprintf(stderr, "usage: gui_read_all_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD]\n");
         return 2;

@@ -252,12 +252,8 @@ constexpr double kMaxKiBPerCamera = 1024;
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 1;
     int first = 1;
-    if (argc > 2 && std::string(argv[1]) == "--runs") {
-        runs = std::atoi(argv[2]);
-        first = 3;
-    }
+    const int runs = bench::RunsOption(argc, argv, 1, first);
     bool local = false;
     if (argc > first && std::string(argv[first]) == "--local") {
         local = true;

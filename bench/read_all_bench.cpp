@@ -105,12 +105,8 @@ constexpr double kMaxCpuShare = 2.0;
 } // namespace
 
 int main(int argc, char** argv) {
-    int runs = 1;
     int first = 1;
-    if (argc > 2 && std::string(argv[1]) == "--runs") {
-        runs = std::atoi(argv[2]);
-        first = 3;
-    }
+    const int runs = bench::RunsOption(argc, argv, 1, first);
     if (argc - first < 2 || runs < 1) {
         std::fprintf(stderr, "usage: read_all_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD...]\n");
         return 2;
