@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"A" + kTerminalType + "x" + kTerminalType + kHiddenReply + kEnd + "B"}},
         HiddenSubnegotiation{
             "NestedInsideAnother",
-            {"A" + kTerminalType + "x" + kTerminalType + "y" + kEnd + "z" + kEnd + "B"}},
+            {"A" + kTerminalType + "x" + kTerminalType + kHiddenReply + kEnd + kEnd + "B"}},
         HiddenSubnegotiation{"EndedByANegotiation",
                              {"A" + kTerminalType + "x" + Verb(WILL, 3) + "B"}},
         HiddenSubnegotiation{"EndedByANoOperation",
