@@ -117,7 +117,7 @@ TEST(VrqctlFindCamera, AVeryLongMappingDoesNotWidenEveryRow) {
     for (std::size_t i = 3; i <= 10 && i < lines.size(); ++i) {
         std::smatch match;
         ASSERT_TRUE(std::regex_match(lines[i], match, row)) << lines[i];
-        EXPECT_LT(lines[i].size(), 80u) << lines[i];
+        EXPECT_LE(lines[i].size(), 80u) << "fits an 80-column terminal: " << lines[i];
     }
 }
 
