@@ -2,6 +2,7 @@
 
 #include "camera_model.h"
 #include "camera_unit.h"
+#include "captured_output.h"
 #include "connection.h"
 #include "json_writer.h"
 #include "model_detection.h"
@@ -79,36 +80,6 @@ struct CameraRun {
         status = kExitFailed;
         code = camera ? camera->LastError() : 0;
     }
-};
-
-// Everything a command printed, caught in memory.
-class CapturedOutput {
-public:
-    CapturedOutput() : m_file(::open_memstream(&m_buffer, &m_size)) {}
-    ~CapturedOutput() {
-        Close();
-        std::free(m_buffer);
-    }
-    CapturedOutput(const CapturedOutput&) = delete;
-    CapturedOutput& operator=(const CapturedOutput&) = delete;
-
-    std::FILE* File() const { return m_file; }
-    std::string Text() {
-        Close();
-        return m_buffer ? std::string(m_buffer, m_size) : std::string();
-    }
-
-private:
-    void Close() {
-        if (m_file) {
-            std::fclose(m_file);
-            m_file = nullptr;
-        }
-    }
-
-    char* m_buffer = nullptr;
-    std::size_t m_size = 0;
-    std::FILE* m_file;
 };
 
 // The camera's own model name, for a message: odd bytes shown as "?".

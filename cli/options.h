@@ -37,6 +37,9 @@ struct Options {
     bool verbose = false;
     bool json = false;  // output as one JSON document
     bool trace = false; // every byte on the wire to standard error
+    // line apply: a camera whose serial number differs from the line file is
+    // applied all the same (the output and the audit log name both numbers).
+    bool acceptReplacement = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> command; // the command word and its arguments

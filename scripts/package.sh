@@ -39,6 +39,7 @@ expected=(
   ./usr/share/man/man1/vrqctl.1.gz ./usr/share/man/man1/vrq-remote.1.gz
   ./usr/share/man/man1/vrq-camsim.1.gz
   ./usr/share/doc/vrq-remote/copyright
+  ./usr/share/doc/vrq-remote/examples/line3.toml
   ./usr/lib/python3/dist-packages/vrq/__init__.py
   ./usr/lib/python3/dist-packages/vrq/__init__.pyi
 )

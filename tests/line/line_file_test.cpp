@@ -67,6 +67,17 @@ TEST(LineFileTest, ReadsPositionsAndProducts) {
     EXPECT_EQ(recipes[2].path, "/srv/recipes/a-bottom.H57");
 }
 
+// The example that vrqctl(1) shows and the package ships.
+TEST(LineFileTest, TheShippedExampleReads) {
+    const auto read = LineFile::Read(LINE_EXAMPLE_PATH);
+    ASSERT_TRUE(std::holds_alternative<LineFile::Line>(read)) << std::get<std::string>(read);
+    const LineFile::Line& line = std::get<LineFile::Line>(read);
+    EXPECT_EQ(line.positions.size(), 3u);
+    EXPECT_EQ(line.products.size(), 3u);
+    EXPECT_EQ(line.products.at("backup").at(2).path,
+              std::string(LINE_EXAMPLE_DIR) + "/backup/bottom.H57");
+}
+
 TEST(LineFileTest, RecipesOfAProductMustExist) {
     TempDir dir;
     WriteText(dir / "line3.toml", kGoodLine);

@@ -1,0 +1,181 @@
+#include "line_recipes.h"
+
+#include "camera_model.h"
+#include "captured_output.h"
+#include "commands.h"
+#include "line_positions.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A position's recipe and the command (load or diff) prepared from it.
+struct RecipeWork {
+    const LineFile::Recipe* recipe = nullptr;
+    Command command;
+    std::string output;
+};
+
+// Reads and checks every recipe of `product` against the table of its
+// position's model, before any camera is opened. Empty after the reason was
+// shown; `status` holds the exit status then.
+std::vector<RecipeWork> PrepareRecipes(const LineFile::Line& line, const std::string& product,
+                                       const char* verb, int& status) {
+    const auto found = LineFile::RecipesOf(line, product);
+    if (const auto* problem = std::get_if<std::string>(&found)) {
+        std::fprintf(stderr, "vrqctl: %s\n", problem->c_str());
+        status = kExitBadCommand;
+        return {};
+    }
+    const auto& recipes = std::get<std::vector<LineFile::Recipe>>(found);
+    std::vector<RecipeWork> work(line.positions.size());
+    for (const LineFile::Recipe& recipe : recipes) {
+        RecipeWork& own = work[recipe.position];
+        own.recipe = &recipe;
+        // The commands are checked against the application's camera unit:
+        // its table is built for each position's model in turn.
+        CameraModel = line.positions[recipe.position].model;
+        theCamera.BuildTable();
+        theCamera.ResetAllValues();
+        status = PrepareCommand({verb, recipe.path}, false, own.command);
+        if (status != kExitDone) {
+            return {};
+        }
+    }
+    return work;
+}
+
+void RunRecipe(RecipeWork& work, PositionRun& run) {
+    CapturedOutput output;
+    if (!output.File()) {
+        CurrentNotifier().ShowError("cannot keep the camera's output in memory", {});
+        run.status = kExitFailed;
+        return;
+    }
+    run.status = RunCommand(work.command, *run.camera, output.File());
+    work.output = output.Text();
+    if (run.status == kExitFailed) {
+        run.code = run.camera->LastError();
+    }
+}
+
+// Why nothing was written, for a position that stopped the apply.
+std::string Refusal(const PositionRun& run, bool acceptReplacement) {
+    if (run.state == PositionState::Ok ||
+        (run.state == PositionState::Replaced && acceptReplacement)) {
+        return "not applied: another position stopped the apply";
+    }
+    return "not applied: " + StateText(run);
+}
+
+std::string ApplyResult(const PositionRun& run) {
+    std::string result;
+    if (run.status == kExitDone) {
+        result = "applied";
+    } else if (run.status == kExitDiffers) {
+        result = "applied, not verified: " + run.notifier.Message();
+    } else {
+        result = "failed: error " + std::to_string(run.code) + ": " + run.notifier.Message();
+    }
+    if (run.state == PositionState::Replaced) {
+        result += "; serial number " + Printable(run.serial) + " replaces " +
+                  *run.position->serial + " of the line file";
+    }
+    return result;
+}
+
+// The worst status of the positions: a failure wins over a difference.
+int WorstStatus(const std::vector<PositionRun>& runs) {
+    int status = kExitDone;
+    for (const PositionRun& run : runs) {
+        if (run.status == kExitFailed) {
+            return kExitFailed;
+        }
+        if (run.status != kExitDone) {
+            status = run.status;
+        }
+    }
+    return status;
+}
+
+// The recipe's columns: its file and the SHA-256 of its bytes.
+std::string RecipeColumns(const RecipeWork& work) {
+    return work.recipe->path + "\t" + "-";
+}
+
+} // namespace
+
+int ApplyProduct(const Options& options, const LineFile::Line& line, const std::string& product) {
+    int status = kExitDone;
+    std::vector<RecipeWork> work = PrepareRecipes(line, product, "load", status);
+    if (work.empty()) {
+        return status;
+    }
+    std::vector<PositionRun> runs = PreparePositions(line);
+    if (runs.empty()) {
+        return kExitBadCommand;
+    }
+    IdentifyEveryPosition(options, runs);
+    if (const int gate = CheckStatus(runs, options.acceptReplacement); gate != kExitDone) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            PrintPosition(runs[i], RecipeColumns(work[i]) + "\t" +
+                                       Refusal(runs[i], options.acceptReplacement));
+        }
+        std::fprintf(stderr, "vrqctl: nothing was written to any camera of the line%s\n",
+                     gate == kExitFailed ? ": a camera cannot be reached"
+                     : options.acceptReplacement
+                         ? ": a camera differs from the line file"
+                         : ": a camera differs from the line file (a replaced camera is applied "
+                           "with --accept-replacement)");
+        return gate;
+    }
+    OnEveryPosition(runs, [&runs, &work](PositionRun& run) {
+        RunRecipe(work[static_cast<std::size_t>(&run - runs.data())], run);
+    });
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        PrintPosition(runs[i], RecipeColumns(work[i]) + "\t" + ApplyResult(runs[i]));
+    }
+    return WorstStatus(runs);
+}
+
+int DiffProduct(const Options& options, const LineFile::Line& line, const std::string& product) {
+    int status = kExitDone;
+    std::vector<RecipeWork> work = PrepareRecipes(line, product, "diff", status);
+    if (work.empty()) {
+        return status;
+    }
+    std::vector<PositionRun> runs = PreparePositions(line);
+    if (runs.empty()) {
+        return kExitBadCommand;
+    }
+    IdentifyEveryPosition(options, runs);
+    // Another model's camera holds its values by another table: it is not
+    // compared, and counts as drifted.
+    OnEveryPosition(runs, [&runs, &work](PositionRun& run) {
+        if (run.state == PositionState::Unreachable || run.state == PositionState::Model) {
+            run.status = run.state == PositionState::Model ? kExitDiffers : kExitFailed;
+            return;
+        }
+        RunRecipe(work[static_cast<std::size_t>(&run - runs.data())], run);
+    });
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const PositionRun& run = runs[i];
+        const std::string& name = run.position->name;
+        if (run.state != PositionState::Ok) {
+            std::fprintf(stderr, "vrqctl: %s: %s\n", name.c_str(), StateText(run).c_str());
+        } else if (run.status == kExitFailed) {
+            std::fprintf(stderr, "vrqctl: %s: error %d: %s\n", name.c_str(), run.code,
+                         run.notifier.Message().c_str());
+        }
+        std::size_t start = 0;
+        const std::string& text = work[i].output;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            std::printf("%s\t%s\n", name.c_str(),
+                        text.substr(start, end == std::string::npos ? end : end - start).c_str());
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+    }
+    return WorstStatus(runs);
+}
