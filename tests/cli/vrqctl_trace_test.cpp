@@ -249,11 +249,13 @@ TEST(VrqctlProgress, TheBarFitsANarrowTerminal) {
         unsigned short columns;
         std::string lastFrame;
     };
+    // Model 0's read-all takes 49 messages; the last column stays free.
     const std::vector<Case> cases = {
-        {40, "read-all [" + std::string(20, '#') + "] 118/118"},
-        {30, "read-all [" + std::string(10, '#') + "] 118/118"},
-        {20, "read-all 118/118"},
-        {12, "read-all 11"},
+        {80, "read-all [" + std::string(30, '#') + "] 49/49"},
+        {40, "read-all [" + std::string(22, '#') + "] 49/49"},
+        {30, "read-all [" + std::string(12, '#') + "] 49/49"},
+        {20, "read-all 49/49"},
+        {12, "read-all 49"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " columns");
@@ -268,12 +270,13 @@ TEST(VrqctlProgress, TheBarFitsANarrowTerminal) {
                                                              : next - at - 1));
             at = next;
         }
-        ASSERT_GT(frames.size(), 100u);
+        ASSERT_GT(frames.size(), 40u);
         for (const std::string& frame : frames) {
             EXPECT_LT(frame.size(), c.columns) << frame;
             EXPECT_EQ(frame.find('\n'), std::string::npos) << frame;
         }
-        EXPECT_NE(std::find(frames.begin(), frames.end(), c.lastFrame), frames.end());
+        EXPECT_NE(std::find(frames.begin(), frames.end(), c.lastFrame), frames.end())
+            << run.terminal;
     }
 }
 
