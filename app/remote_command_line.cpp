@@ -49,10 +49,18 @@ std::string ParseRemoteCommandLine(int argc, char** argv, RemoteCommandLine& lin
     }
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        const QString problem = unknown.isEmpty()
-                                    ? parser.errorText()
-                                    : QStringLiteral("unknown option '%1'")
-                                          .arg(AsGiven(arguments, unknown.front()));
+        if (!unknown.isEmpty()) {
+            return QStringLiteral("unknown option '%1'")
+                .arg(AsGiven(arguments, unknown.front()))
+                .toStdString();
+        }
+        // Qt's sentence ("Missing value after '-platform'.") in the form of
+        // the other messages.
+        QString problem = parser.errorText();
+        problem[0] = problem[0].toLower();
+        if (problem.endsWith(QLatin1Char('.'))) {
+            problem.chop(1);
+        }
         return problem.toStdString();
     }
     QStringList seen;
