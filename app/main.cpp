@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         return *status;
     }
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("vrq-remote"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.norvane.vrq_remote"));
     QApplication::setWindowIcon(AppIcon());
     QtPrompts prompts;
     InstallPrompts(&prompts);
