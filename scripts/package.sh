@@ -51,9 +51,9 @@ for file in "${expected[@]}"; do
   grep -qxF "$file" <<<"$contents" || { echo "the package lacks $file" >&2; exit 1; }
 done
 
-unexpected="$(grep -v -e '^\./usr/' -e '^\./$' <<<"$contents" || true)"
-[ -z "$unexpected" ] || { echo "the package holds files outside /usr: $unexpected" >&2; exit 1; }
-grep -q '^\./usr/local/' <<<"$contents" && { echo "the package holds files under /usr/local" >&2; exit 1; }
+# Nothing outside /usr, nothing under /usr/local, whatever the build's prefix.
+misplaced="$(awk '$0 != "./" && ($0 !~ /^\.\/usr\// || $0 ~ /^\.\/usr\/local\//)' <<<"$contents")"
+[ -z "$misplaced" ] || { echo "the package holds files outside /usr: $misplaced" >&2; exit 1; }
 changelog_version="$(dpkg-deb --fsys-tarfile "$deb" |
   tar -xOf - ./usr/share/doc/vrq-remote/changelog.gz | gzip -dc | sed -n '1s/^vrq-remote (\([^)]*\)).*/\1/p')"
 [ "$changelog_version" = "$version" ] ||
