@@ -13,6 +13,8 @@ packages=(
   python3
   qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
   lintian
+  libtomlplusplus-dev
+  python3-dev pybind11-dev python3-pytest
 )
 
 missing=()
