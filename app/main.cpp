@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("vrq-remote"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.norvane.vrq_remote"));
     QApplication::setWindowIcon(AppIcon());
     QtPrompts prompts;
     InstallPrompts(&prompts);
