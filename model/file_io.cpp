@@ -10,7 +10,9 @@
 
 namespace FileIo {
 
-bool ReadFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+namespace {
+
+bool ReadInto(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
               std::string& error) {
     // Non-blocking, so that a FIFO or a device named by mistake cannot hang
     // the open; anything but a regular file is refused before it is read.
@@ -45,8 +47,6 @@ bool ReadFile(const std::string& path, std::size_t limit, std::vector<std::uint8
     ::close(fd);
     return true;
 }
-
-namespace {
 
 std::string Failure(const std::string& path, int code) {
     return path + ": " + std::strerror(code);
@@ -140,10 +140,8 @@ std::string SaveTarget(const std::string& path, std::string& error) {
     return target;
 }
 
-} // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         std::string& error) {
+bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     std::string& error) {
     const std::string target = SaveTarget(path, error);
     if (target.empty()) {
         return false;
@@ -180,6 +178,25 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
         ::close(dir);
     }
     return true;
+}
+
+} // namespace
+
+Result<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::size_t limit) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadInto(path, limit, bytes, error)) {
+        return ::Failure(std::move(error));
+    }
+    return bytes;
+}
+
+Result<void> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    if (!WriteAtomically(path, bytes, error)) {
+        return ::Failure(std::move(error));
+    }
+    return {};
 }
 
 } // namespace FileIo

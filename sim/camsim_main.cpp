@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <iostream>
 #include <optional>
 #include <signal.h>
@@ -105,11 +104,12 @@ bool ParseArguments(int argc, char** argv, Options& options, bool& help, bool& v
             }
             options.baud = *baud;
         } else {
-            std::string error;
-            if (!ApplyFaultList(value, options.faults, error)) {
-                std::fprintf(stderr, "vrq-camsim: %s\n", error.c_str());
+            Result<FaultSet> faults = ApplyFaultList(value, options.faults);
+            if (!faults) {
+                std::fprintf(stderr, "vrq-camsim: %s\n", faults.error().c_str());
                 return false;
             }
+            options.faults = *std::move(faults);
         }
     }
     if (options.pace) {
@@ -146,24 +146,24 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     MessageLog log;
-    std::string error;
-    if (!options.log.empty() && !log.Open(options.log, error)) {
-        std::fprintf(stderr, "vrq-camsim: %s\n", error.c_str());
-        return kExitFailure;
-    }
-    try {
-        PtyCamera camera(options.model, options.link);
-        camera.SetFaults(options.faults);
-        if (log.IsOpen()) {
-            camera.SetMessageObserver([&log](const std::string& text) { log.Append(text); });
+    if (!options.log.empty()) {
+        if (const Result<void> opened = log.Open(options.log); !opened) {
+            std::fprintf(stderr, "vrq-camsim: %s\n", opened.error().c_str());
+            return kExitFailure;
         }
-        std::cout << camera.SlavePath() << std::endl;
-        int signalNumber = 0;
-        sigwait(&stopSignals, &signalNumber);
-        camera.Stop();
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "vrq-camsim: %s\n", failure.what());
+    }
+    const Result<std::unique_ptr<PtyCamera>> camera = PtyCamera::Start(options.model, options.link);
+    if (!camera) {
+        std::fprintf(stderr, "vrq-camsim: %s\n", camera.error().c_str());
         return kExitFailure;
     }
+    (*camera)->SetFaults(options.faults);
+    if (log.IsOpen()) {
+        (*camera)->SetMessageObserver([&log](const std::string& text) { log.Append(text); });
+    }
+    std::cout << (*camera)->SlavePath() << std::endl;
+    int signalNumber = 0;
+    sigwait(&stopSignals, &signalNumber);
+    (*camera)->Stop();
     return 0;
 }

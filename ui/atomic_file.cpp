@@ -21,12 +21,22 @@ bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes, std:
             return false;
         }
     }
-    return FileIo::WriteFileAtomically(path, bytes, error);
+    const Result<void> written = FileIo::WriteFileAtomically(path, bytes);
+    if (!written) {
+        error = written.error();
+    }
+    return written.has_value();
 }
 
 bool Read(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
           std::string& error) {
-    return FileIo::ReadFile(path, limit, bytes, error);
+    Result<std::vector<std::uint8_t>> read = FileIo::ReadFile(path, limit);
+    if (!read) {
+        error = read.error();
+        return false;
+    }
+    bytes = *std::move(read);
+    return true;
 }
 
 } // namespace AtomicFile
