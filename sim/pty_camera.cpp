@@ -61,9 +61,8 @@ Result<std::unique_ptr<PtyCamera>> PtyCamera::Start(int model, const std::string
         return Failure(engine.error());
     }
     std::unique_ptr<PtyCamera> camera(new PtyCamera(*std::move(engine), linkPath));
+    // One that did not open is destroyed here, which closes what it had opened.
     if (const Result<void> opened = camera->Open(); !opened) {
-        camera->RemoveLink();
-        camera->CloseDescriptors();
         return Failure(opened.error());
     }
     camera->m_serving = true;
