@@ -209,7 +209,7 @@ TEST_P(CameraFaults, GiveTheSameCodeAsOverALocalLine) {
     const auto remoteUnit = UnitOn(Url(GetParam().line));
     const auto localUnit = UnitOn(local->SlavePath());
     SetFaults(*camera, fault.apply);
-    SetFaults(local, fault.apply);
+    SetFaults(*local, fault.apply);
     auto operation = [&](CCameraUnit& unit) {
         return fault.read ? unit.DoReadParameter(Param::Gain)
                           : unit.DoWriteParameter(Param::Gain, 5);
