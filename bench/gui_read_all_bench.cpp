@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     theCamera.SetCancelSignal(&cancel);
     theCamera.SetCallRunner(&activity);
     CameraModel = 0; // as vrqctl is told with --model 0
-    theCamera.BuildTable();
+    theCamera.BuildTable(CameraModel);
     theCamera.ResetAllValues();
 
     const std::string linkPath = "/tmp/vrq-gui-bench-" + std::to_string(getpid()) + "-tty";

@@ -178,23 +178,22 @@ int PrepareParameter(const std::vector<std::string>& arguments, const char* syno
 
 // Reads and decodes the settings file, all or nothing.
 int PrepareFile(Command& command) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!FileIo::ReadFile(command.path, SettingsFile::kMaxFileSize, bytes, error)) {
-        std::fprintf(stderr, "vrqctl: %s\n", error.c_str());
+    const auto bytes = FileIo::ReadFile(command.path, SettingsFile::kMaxFileSize);
+    if (!bytes) {
+        std::fprintf(stderr, "vrqctl: %s\n", bytes.error().c_str());
         return kExitFailed;
     }
-    SettingsFile::Contents contents = SettingsFile::Decode(bytes.data(), bytes.size());
-    if (contents.status != SettingsFile::Status::Ok) {
-        std::fprintf(stderr, "vrqctl: %s: %s%s\n", command.path.c_str(), contents.problem.c_str(),
+    auto values = SettingsFile::Decode(bytes->data(), bytes->size());
+    if (!values) {
+        std::fprintf(stderr, "vrqctl: %s: %s%s\n", command.path.c_str(),
+                     values.error().problem.c_str(),
                      command.verb == Command::Verb::Load ? " Nothing was written." : "");
         return kExitFailed;
     }
     // A value outside its range would reach the camera as no control of the
     // application could set it: such a file is not loaded at all.
     if (command.verb == Command::Verb::Load) {
-        if (const auto problems = FindOutOfRangeValues(theCamera, contents.values);
-            !problems.empty()) {
+        if (const auto problems = FindOutOfRangeValues(theCamera, *values); !problems.empty()) {
             std::string named = DescribeOutOfRange(theCamera, problems.front());
             if (problems.size() > 1) {
                 named += " (and " + std::to_string(problems.size() - 1) + " more)";
@@ -204,7 +203,7 @@ int PrepareFile(Command& command) {
             return kExitFailed;
         }
     }
-    command.values = std::move(contents.values);
+    command.values = *std::move(values);
     return kExitDone;
 }
 
@@ -356,9 +355,9 @@ int Save(CCameraUnit& camera, const std::string& path, bool progress) {
     for (int index = 0; index < kParamCount; ++index) {
         values.push_back(camera.GetValue(index, true));
     }
-    std::string error;
-    if (!FileIo::WriteFileAtomically(path, SettingsFile::Encode(values), error)) {
-        CurrentNotifier().ShowError(error, {});
+    if (const Result<void> saved = FileIo::WriteFileAtomically(path, SettingsFile::Encode(values));
+        !saved) {
+        CurrentNotifier().ShowError(saved.error(), {});
         return kExitFailed;
     }
     return kExitDone;

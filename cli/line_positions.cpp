@@ -64,12 +64,10 @@ std::vector<PositionRun> PreparePositions(const LineFile::Line& line) {
             return {};
         }
     }
-    // Each camera unit gets its position's table here: the tables are built
-    // from the process's one model setting, one at a time.
+    // Each camera unit gets the table of its position's model.
     for (PositionRun& run : runs) {
-        CameraModel = run.position->model;
         run.camera = std::make_unique<CCameraUnit>();
-        run.camera->BuildTable();
+        run.camera->BuildTable(run.position->model);
         run.camera->ResetAllValues();
     }
     return runs;

@@ -36,7 +36,7 @@ std::vector<RecipeWork> PrepareRecipes(const LineFile::Line& line, const std::st
         // The commands are checked against the application's camera unit:
         // its table is built for each position's model in turn.
         CameraModel = line.positions[recipe.position].model;
-        theCamera.BuildTable();
+        theCamera.BuildTable(CameraModel);
         theCamera.ResetAllValues();
         status = PrepareCommand({verb, recipe.path}, false, own.command);
         if (status != kExitDone) {

@@ -93,10 +93,10 @@ std::string Printable(std::string text) {
 }
 
 // Opens the camera's line and, with `detect`, reads the model it reports.
-void Connect(const Options& options, bool detect, CameraRun& run) {
+void Connect(const Options& options, bool detect, int model, CameraRun& run) {
     InstallThreadNotifier(run.notifier.get());
     run.camera = std::make_unique<CCameraUnit>();
-    run.camera->BuildTable();
+    run.camera->BuildTable(model);
     run.camera->ResetAllValues();
     run.connection = std::make_unique<Connection>(*run.camera);
     run.status = run.connection->Open(options.ForDevice(run.device));
@@ -118,9 +118,9 @@ void Connect(const Options& options, bool detect, CameraRun& run) {
     InstallThreadNotifier(nullptr);
 }
 
-void RunCommandOn(const Command& command, CameraRun& run) {
+void RunCommandOn(const Command& command, int model, CameraRun& run) {
     InstallThreadNotifier(run.notifier.get());
-    run.camera->BuildTable();
+    run.camera->BuildTable(model);
     run.camera->ResetAllValues();
     Command own = command;
     own.progress = false;
@@ -236,11 +236,13 @@ int RunOnEveryCamera(const Options& options, Command command,
     }
     // A raw message is the caller's own; no model plays a part in it.
     const bool detect = !options.model && command.verb != Command::Verb::Raw;
-    OnEveryCamera(runs, [&](CameraRun& run) { Connect(options, detect, run); });
+    // The model the command line was checked against, until the cameras tell theirs.
+    int model = CameraModel;
+    OnEveryCamera(runs, [&](CameraRun& run) { Connect(options, detect, model, run); });
     const bool anyConnected = std::any_of(
         runs.begin(), runs.end(), [](const CameraRun& run) { return run.status == kExitDone; });
     if (detect && anyConnected) {
-        const int model = CommonModel(runs);
+        model = CommonModel(runs);
         if (model < 0) {
             return kExitFailed;
         }
@@ -248,7 +250,7 @@ int RunOnEveryCamera(const Options& options, Command command,
             return status;
         }
     }
-    OnEveryCamera(runs, [&](CameraRun& run) { RunCommandOn(command, run); });
+    OnEveryCamera(runs, [&](CameraRun& run) { RunCommandOn(command, model, run); });
 
     int failed = 0;
     std::string failures;

@@ -50,11 +50,11 @@ bool IsText(const std::string& line) {
 } // namespace
 
 std::string ReadPortsFile(const std::string& path, std::vector<std::string>& devices) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!FileIo::ReadFile(path, kMaxPortsFileSize + 1, bytes, error)) {
-        return "cannot read the ports file " + error;
+    const Result<std::vector<std::uint8_t>> read = FileIo::ReadFile(path, kMaxPortsFileSize + 1);
+    if (!read) {
+        return "cannot read the ports file " + read.error();
     }
+    const std::vector<std::uint8_t>& bytes = *read;
     if (bytes.size() > kMaxPortsFileSize) {
         return "the ports file '" + path + "' is larger than " +
                std::to_string(kMaxPortsFileSize / 1024) + " KiB";

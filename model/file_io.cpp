@@ -11,7 +11,9 @@
 
 namespace FileIo {
 
-bool ReadFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+namespace {
+
+bool ReadInto(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
               std::string& error) {
     // Non-blocking, so that a FIFO or a device named by mistake cannot hang
     // the open; anything but a regular file is refused before it is read.
@@ -46,8 +48,6 @@ bool ReadFile(const std::string& path, std::size_t limit, std::vector<std::uint8
     ::close(fd);
     return true;
 }
-
-namespace {
 
 std::string Failure(const std::string& path, int code) {
     return path + ": " + std::strerror(code);
@@ -157,10 +157,8 @@ std::string SaveTarget(const std::string& path, std::string& error) {
     return target;
 }
 
-} // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         std::string& error, MissingFolders missing) {
+bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     std::string& error, MissingFolders missing) {
     if (missing == MissingFolders::Create && !CreateFoldersFor(path, error)) {
         return false;
     }
@@ -200,6 +198,26 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
         ::close(dir);
     }
     return true;
+}
+
+} // namespace
+
+Result<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::size_t limit) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadInto(path, limit, bytes, error)) {
+        return ::Failure(std::move(error));
+    }
+    return bytes;
+}
+
+Result<void> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                 MissingFolders missing) {
+    std::string error;
+    if (!WriteAtomically(path, bytes, error, missing)) {
+        return ::Failure(std::move(error));
+    }
+    return {};
 }
 
 } // namespace FileIo

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <functional>
 #include <iostream>
 #include <signal.h>
@@ -89,8 +88,12 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
         return baud ? "" : "--baud must be 50 to 4000000, not '" + value + "'";
     });
     takeValue("--fault", [](const std::string& value, Options& options) {
-        std::string error;
-        return ApplyFaultList(value, options.faults, error) ? "" : "--fault: " + error;
+        Result<FaultSet> faults = ApplyFaultList(value, options.faults);
+        if (!faults) {
+            return "--fault: " + faults.error();
+        }
+        options.faults = *std::move(faults);
+        return std::string();
     })->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--pace", options.pace);
     app.add_flag("-h,--help", options.help);
@@ -138,24 +141,24 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     MessageLog log;
-    std::string error;
-    if (!options.log.empty() && !log.Open(options.log, error)) {
-        std::fprintf(stderr, "vrq-camsim: %s\n", error.c_str());
-        return kExitFailure;
-    }
-    try {
-        PtyCamera camera(options.model, options.link);
-        camera.SetFaults(options.faults);
-        if (log.IsOpen()) {
-            camera.SetMessageObserver([&log](const std::string& text) { log.Append(text); });
+    if (!options.log.empty()) {
+        if (const Result<void> opened = log.Open(options.log); !opened) {
+            std::fprintf(stderr, "vrq-camsim: %s\n", opened.error().c_str());
+            return kExitFailure;
         }
-        std::cout << camera.SlavePath() << std::endl;
-        int signalNumber = 0;
-        sigwait(&stopSignals, &signalNumber);
-        camera.Stop();
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "vrq-camsim: %s\n", failure.what());
+    }
+    const Result<std::unique_ptr<PtyCamera>> camera = PtyCamera::Start(options.model, options.link);
+    if (!camera) {
+        std::fprintf(stderr, "vrq-camsim: %s\n", camera.error().c_str());
         return kExitFailure;
     }
+    (*camera)->SetFaults(options.faults);
+    if (log.IsOpen()) {
+        (*camera)->SetMessageObserver([&log](const std::string& text) { log.Append(text); });
+    }
+    std::cout << (*camera)->SlavePath() << std::endl;
+    int signalNumber = 0;
+    sigwait(&stopSignals, &signalNumber);
+    (*camera)->Stop();
     return 0;
 }

@@ -64,8 +64,9 @@ TEST_P(RefusedProfileTest, StartsWithDefaultsAndNeverWritesOverIt) {
     EXPECT_NE(warning.find("default settings"), std::string::npos) << warning;
     EXPECT_EQ(profile.GetString("Ports", "COM1", "none"), "none");
 
-    EXPECT_FALSE(profile.WriteString("Ports", "COM1", "/dev/ttyUSB0"));
-    EXPECT_NE(profile.LastError().find(path), std::string::npos) << profile.LastError();
+    const Result<void> written = profile.WriteString("Ports", "COM1", "/dev/ttyUSB0");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find(path), std::string::npos) << written.error();
     EXPECT_EQ(profile.GetString("Ports", "COM1", ""), "/dev/ttyUSB0") << "kept for this run";
     EXPECT_FALSE(profile.WriteInt("Settings", "COM Port", 1));
     EXPECT_EQ(fs::symlink_status(path).type(), GetParam().typeAfter);
@@ -131,7 +132,8 @@ TEST(ProfileFileTest, ALinkToARegularFileIsFollowedBothWays) {
     ProfileStore profile(path);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(profile.GetString("Ports", "COM2", ""), "/dev/ttyACM0");
-    ASSERT_TRUE(profile.WriteString("Ports", "COM3", "/dev/ttyUSB1")) << profile.LastError();
+    const Result<void> written = profile.WriteString("Ports", "COM3", "/dev/ttyUSB1");
+    ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::symlink);
     EXPECT_NE(Text(real).find("COM3=/dev/ttyUSB1"), std::string::npos) << Text(real);
 }
