@@ -155,3 +155,9 @@ void InstallAccessibleControls() {
     }();
     (void)installed;
 }
+
+void RenewAccessibleInterface(QWidget* control) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}

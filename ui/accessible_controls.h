@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // What a screen reader meets on a template form, and what it can do there,
 // goes the way of the mouse and the keys:
 // - a scroll bar is a slider; Increase and Decrease step it as its arrows
@@ -13,3 +15,8 @@
 // Installs the interfaces for every form control built from then on; once
 // is enough, more does no harm.
 void InstallAccessibleControls();
+
+// Makes the interface of form control `control` anew once the control is
+// complete: one made while its base class was still being built (a screen
+// reader listening to the name its base's constructor set) is the base's.
+void RenewAccessibleInterface(QWidget* control);

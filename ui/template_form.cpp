@@ -59,6 +59,7 @@ TemplateForm::TemplateForm(const DialogTemplate& dialog, QWidget* parent)
     const std::vector<std::string> names = AccessibleNames(dialog);
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
         m_controls.push_back(Build(dialog.controls[i], i));
+        RenewAccessibleInterface(m_controls.back());
         // Texts name themselves as they change; every other control is named
         // from the template.
         const ControlKind kind = dialog.controls[i].kind;

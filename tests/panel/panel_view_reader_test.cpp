@@ -15,7 +15,7 @@ namespace {
 using namespace PanelId;
 
 class PanelReaderTest : public PanelView {
-protected:
+public:
     QAccessibleInterface* Reader(int id) {
         return QAccessible::queryAccessibleInterface(Form().Control(id));
     }
@@ -57,40 +57,36 @@ void PrintTo(const ReaderSliderCase& c, std::ostream* out) {
 }
 
 class PanelReaderSliderTest : public PanelReaderTest,
-                              public testing::WithParamInterface<ReaderSliderCase> {
-public:
-    void DoAct(int id, const QString& action) { Act(id, action); }
-    void DoSetValue(int id, int value) { SetValue(id, value); }
-};
+                              public testing::WithParamInterface<ReaderSliderCase> {};
 
 const ReaderSliderCase kReaderSliders[] = {
     {"GainIncreaseIsTheRightArrow", kGainSlider,
      [] { theCamera.SetValue(Param::Gain, 100, false); },
-     [](PanelReaderSliderTest& t) {
-         t.DoAct(kGainSlider, QAccessibleActionInterface::increaseAction());
+     [](PanelReaderTest& t) {
+         t.Act(kGainSlider, QAccessibleActionInterface::increaseAction());
      },
      {{Param::Gain, 101}}, kGainText, "4.04 dB"},
     {"GainDecreaseIsTheLeftArrow", kGainSlider,
      [] { theCamera.SetValue(Param::Gain, 100, false); },
-     [](PanelReaderSliderTest& t) {
-         t.DoAct(kGainSlider, QAccessibleActionInterface::decreaseAction());
+     [](PanelReaderTest& t) {
+         t.Act(kGainSlider, QAccessibleActionInterface::decreaseAction());
      },
      {{Param::Gain, 99}}, kGainText, "3.96 dB"},
     {"GainValueIsTheThumbLetGoThere", kGainSlider,
      [] { theCamera.SetValue(Param::Gain, 100, false); },
-     [](PanelReaderSliderTest& t) { t.DoSetValue(kGainSlider, 50); }, {{Param::Gain, 50}},
+     [](PanelReaderTest& t) { t.SetValue(kGainSlider, 50); }, {{Param::Gain, 50}},
      kGainText, "2.00 dB"},
     {"GainValueBeyondTheRangeStopsAtItsEnd", kGainSlider,
      [] { theCamera.SetValue(Param::Gain, 100, false); },
-     [](PanelReaderSliderTest& t) { t.DoSetValue(kGainSlider, 5000); }, {{Param::Gain, 462}},
+     [](PanelReaderTest& t) { t.SetValue(kGainSlider, 5000); }, {{Param::Gain, 462}},
      kGainText, "18.48 dB"},
     {"StartIncreaseShrinksWidthFirst", kStartSlider, [] { PartialWindow(1, 1236); },
-     [](PanelReaderSliderTest& t) {
-         t.DoAct(kStartSlider, QAccessibleActionInterface::increaseAction());
+     [](PanelReaderTest& t) {
+         t.Act(kStartSlider, QAccessibleActionInterface::increaseAction());
      },
      {{Param::PartialWidth, 1235}, {Param::PartialStart, 2}}, kStartText, " 2 "},
     {"StartValueShrinksWidthFirst", kStartSlider, [] { PartialWindow(1, 1236); },
-     [](PanelReaderSliderTest& t) { t.DoSetValue(kStartSlider, 1000); },
+     [](PanelReaderTest& t) { t.SetValue(kStartSlider, 1000); },
      {{Param::PartialWidth, 237}, {Param::PartialStart, 1000}}, kStartText, " 1000 "},
 };
 
