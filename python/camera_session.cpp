@@ -52,22 +52,6 @@ std::string Folded(const std::string& text) {
     return folded;
 }
 
-// Two characters per parameter, the first in the low byte; a zero byte ends the text.
-std::string IdentityText(const CCameraUnit& unit, int first, int count) {
-    std::string text;
-    for (int index = first; index < first + count; ++index) {
-        const int value = unit.GetValue(index, false);
-        for (int shift : {0, 8}) {
-            const char c = static_cast<char>((value >> shift) & 0xFF);
-            if (c == '\0') {
-                return text;
-            }
-            text.push_back(c);
-        }
-    }
-    return text;
-}
-
 CameraSession::Failure::Kind KindOf(int code) {
     using Kind = CameraSession::Failure::Kind;
     switch (code) {
@@ -431,9 +415,9 @@ CameraSession::Result<std::map<std::string, std::string>> CameraSession::Identit
         }
     }
     return std::map<std::string, std::string>{
-        {"vendor", IdentityText(m_unit, Param::VendorName, 8)},
-        {"model", IdentityText(m_unit, Param::ModelName, 8)},
-        {"serial", IdentityText(m_unit, Param::SerialNumber, 4)},
-        {"version", IdentityText(m_unit, Param::Version, 2)},
+        {"vendor", StoredIdentityText(m_unit, Param::VendorName, 8)},
+        {"model", StoredIdentityText(m_unit, Param::ModelName, 8)},
+        {"serial", StoredIdentityText(m_unit, Param::SerialNumber, 4)},
+        {"version", StoredIdentityText(m_unit, Param::Version, 2)},
     };
 }
