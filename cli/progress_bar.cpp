@@ -1,7 +1,8 @@
 #include "progress_bar.h"
 
+#include "write_all.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -47,15 +48,5 @@ void ProgressBar::Draw() {
 }
 
 void ProgressBar::Put(const std::string& text) const {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(m_fd, text);
 }

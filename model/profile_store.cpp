@@ -1,5 +1,7 @@
 #include "profile_store.h"
 
+#include "ascii_text.h"
+#include "diagnostic_log.h"
 #include "file_io.h"
 
 #include <cerrno>
@@ -14,25 +16,11 @@
 namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return EqualIgnoringAsciiCase(a, b);
 }
 
 std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+    return ::Trim(text, " \t\r");
 }
 
 // Values may hold any byte but a line end; backslash escapes keep them on one line.
@@ -129,7 +117,9 @@ std::string ProfileStore::ReadText(std::string& text) const {
 
 void ProfileStore::Load() {
     std::string contents;
-    if (std::string refusal = ReadText(contents); !refusal.empty()) {
+    std::string refusal = ReadText(contents);
+    DebugLine(DebugCategory::Profile, "read " + m_path + ": " + (refusal.empty() ? "ok" : refusal));
+    if (!refusal.empty()) {
         // Once refused, the file stays refused for the run: a write must not
         // replace what could not be read.
         if (m_refusal.empty()) {
@@ -222,8 +212,10 @@ bool ProfileStore::Save() {
             return false;
         }
     }
-    if (!FileIo::WriteFileAtomically(m_path, std::vector<std::uint8_t>(text.begin(), text.end()),
-                                     m_lastError)) {
+    const bool written = FileIo::WriteFileAtomically(
+        m_path, std::vector<std::uint8_t>(text.begin(), text.end()), m_lastError);
+    DebugLine(DebugCategory::Profile, "write " + m_path + ": " + (written ? "ok" : m_lastError));
+    if (!written) {
         return false;
     }
     m_lastError.clear();

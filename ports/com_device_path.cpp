@@ -1,5 +1,7 @@
 #include "com_device_path.h"
 
+#include "diagnostic_log.h"
+
 #include <cstdlib>
 
 namespace {
@@ -23,7 +25,9 @@ std::string DefaultComDevicePath(int port) {
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
-ComMapping ResolveComPort(int port) {
+namespace {
+
+ComMapping MappingOf(int port) {
     if (const char* fromEnvironment = std::getenv(ComEnvironmentVariable(port).c_str());
         fromEnvironment && *fromEnvironment) {
         return {fromEnvironment, ComMappingSource::Environment};
@@ -35,6 +39,17 @@ ComMapping ResolveComPort(int port) {
         }
     }
     return {DefaultComDevicePath(port), ComMappingSource::Default};
+}
+
+} // namespace
+
+ComMapping ResolveComPort(int port) {
+    ComMapping mapping = MappingOf(port);
+    if (DebugEnabled(DebugCategory::Ports)) {
+        DebugLine(DebugCategory::Ports, ComProfileEntry(port) + " is " + mapping.path + " (" +
+                                            ComMappingSourceName(mapping.source) + ")");
+    }
+    return mapping;
 }
 
 std::string ComDevicePath(int port) {

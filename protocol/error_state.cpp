@@ -1,9 +1,6 @@
 #include "error_state.h"
 
 #include "error_codes.h"
-#include "string_ids.h"
-#include "string_table.h"
-#include "user_notifier.h"
 
 // A failure with no more specific cause on record still fails: it records
 // its own code rather than return the 0 of "no error".
@@ -26,18 +23,4 @@ int CErrorState::SetError(int code, std::string detail) {
         m_strDetail = std::move(detail);
     }
     return result;
-}
-
-std::string CErrorState::ErrorMessage() const {
-    return FormatString(StringId::kErrorFrame, LoadString(ErrorStringId(m_nLastError)));
-}
-
-void CErrorState::ShowLastError() const {
-    if (m_strDetail.empty() && m_nLastError == ErrTimeout) {
-        if (const std::string place = FailurePlace(); !place.empty()) {
-            CurrentNotifier().ShowError(ErrorMessage(), "No answer on " + place);
-            return;
-        }
-    }
-    CurrentNotifier().ShowError(ErrorMessage(), m_strDetail);
 }

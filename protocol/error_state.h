@@ -19,14 +19,6 @@ public:
     int LastError() const { return m_nLastError; }
     const std::string& LastErrorDetail() const { return m_strDetail; }
 
-    // "ERROR - %1" filled with the stored code's message.
-    std::string ErrorMessage() const;
-
-    // Shows ErrorMessage() in the error box of the installed notifier, with
-    // the stored detail; a time-out without one is told where it happened.
-    void ShowLastError() const;
-
-protected:
     // Where the line that failed leads (a device path), for a person; empty
     // when unknown.
     virtual std::string FailurePlace() const { return {}; }

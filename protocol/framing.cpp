@@ -1,5 +1,6 @@
 // The framed message protocol: ENQ/ACK handshake, STX text ETX checksum
 // frames, and the 10-byte reply that the PC accepts with ACK or rejects with NAK.
+#include "ascii_text.h"
 #include "error_codes.h"
 #include "monotonic_clock.h"
 #include "serial_link.h"
@@ -26,10 +27,6 @@ constexpr int kReplyStartTimeoutMs = 4000;
 constexpr int kSettleCharacters = 12;
 constexpr int kSettleFloorMs = 20;
 constexpr int kSlowestBaud = 9600;
-
-bool IsHexDigit(std::uint8_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 } // namespace
 
@@ -140,7 +137,7 @@ int CSerialLink::CheckReply(const std::uint8_t* bytes, int length) {
     if (bytes[7] != Ctrl::ETX) {
         return SetError(ErrNoEtx);
     }
-    if (!IsHexDigit(bytes[8]) || !IsHexDigit(bytes[9])) {
+    if (!IsHexDigit(static_cast<char>(bytes[8])) || !IsHexDigit(static_cast<char>(bytes[9]))) {
         return SetError(ErrBadChar);
     }
     const char digits[2] = {static_cast<char>(bytes[8]), static_cast<char>(bytes[9])};

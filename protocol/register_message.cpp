@@ -1,17 +1,10 @@
 // Register messages: a 4-byte header (memory selector, 0xFF, area command,
 // address) and a 3-byte value, as 14 upper-case hexadecimal characters.
+#include "ascii_text.h"
 #include "error_codes.h"
 #include "serial_link.h"
 
 #include <cstdio>
-
-namespace {
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-} // namespace
 
 int CSerialLink::OrderValueBytes(int command, int minimum, int maximum, int value) {
     const int area = command & 0xFF;

@@ -2,22 +2,35 @@
 
 #include "blocking_call_runner.h"
 #include "cancel_signal.h"
-#include "cl_serial_library.h"
+#include "channel_factory.h"
 #include "com_device_path.h"
-#include "com_port.h"
-#include "device_url.h"
 #include "error_codes.h"
 #include "monotonic_clock.h"
-#include "network_channel.h"
-#include "tracing_channel.h"
+#include "wrapping_channel.h"
 
 namespace {
-constexpr int kHighestPortNumber = 10;
-}
 
-CSerialLink::CSerialLink()
-    : m_comPort(std::make_unique<ComPort>(*this)),
-      m_library(std::make_unique<ClSerialLibrary>(*this, SystemClock())), m_clock(&SystemClock()) {}
+constexpr int kHighestPortNumber = 10;
+
+// The channel of a link with no line: every transfer fails with error 3.
+class NoLine final : public ByteChannel {
+public:
+    ChannelResult Write(const std::uint8_t*, int count, int) override { return Refuse(count); }
+    ChannelResult Read(std::uint8_t*, int count, int) override { return Refuse(count); }
+    ChannelResult Purge(int) override { return ChannelFailure(ErrPortNotOpen); }
+    bool IsOpen() const override { return false; }
+
+private:
+    static ChannelResult Refuse(int count) {
+        return ChannelFailure(count <= 0 ? ErrByteCount : ErrPortNotOpen);
+    }
+};
+
+} // namespace
+
+CSerialLink::CSerialLink() : m_clock(&SystemClock()) {
+    UseChannel(nullptr, nullptr);
+}
 
 CSerialLink::~CSerialLink() {
     Close();
@@ -27,6 +40,31 @@ void CSerialLink::SetClock(MonotonicClock* clock) {
     m_clock = clock ? clock : &SystemClock();
 }
 
+// The one place where a channel's failure enters the error state. A write
+// that failed after it began reports the bytes that went, as the framing
+// layer counts a short write as a failed attempt.
+int CSerialLink::Record(const ChannelResult& result) {
+    if (result) {
+        return *result;
+    }
+    const ChannelError& failure = result.error();
+    const int recorded = SetError(failure.code, failure.reason);
+    return failure.sent ? *failure.sent : recorded;
+}
+
+// The link's channel: `attached` (not owned) where given, else `owned`, else
+// none.
+void CSerialLink::UseChannel(std::unique_ptr<ByteChannel> owned, ByteChannel* attached) {
+    m_ownedChannel = owned ? std::move(owned) : std::make_unique<NoLine>();
+    m_channel = attached ? attached : m_ownedChannel.get();
+    m_channel->WatchCancel(m_cancel);
+}
+
+void CSerialLink::AttachChannel(ByteChannel* channel) {
+    Close();
+    UseChannel(nullptr, channel);
+}
+
 int CSerialLink::OpenPort(int port, int baud, int dataBits, int stopBitsCode, int parityCode) {
     Close();
     if (port < 0 || port > kHighestPortNumber) {
@@ -34,102 +72,84 @@ int CSerialLink::OpenPort(int port, int baud, int dataBits, int stopBitsCode, in
     }
     m_nPortNumber = port;
     m_nBaudRate = baud;
-    const std::string path = ComDevicePath(port);
-    if (IsDeviceUrl(path)) {
-        return OpenNetworkLine(path, baud);
-    }
-    if (m_comPort->Open(path, baud, dataBits, stopBitsCode, parityCode) < 0) {
-        return SetError(ErrSoftware);
-    }
-    return 0;
-}
-
-// A network line always runs 8 data bits, no parity, one stop bit: the
-// application opens nothing else.
-int CSerialLink::OpenNetworkLine(const std::string& url, int baud) {
-    std::string problem;
-    m_network = NetworkChannel::ForUrl(*this, url, problem);
-    if (!m_network) {
-        return SetError(ErrPortOpen, problem);
-    }
-    m_network->WatchCancel(m_cancel);
-    // Connecting and the device server's negotiation wait on the network as
-    // a transfer waits on the line, so they run where the transfers run.
-    const auto open = [&] { return m_network->Open(baud); };
-    const std::optional<int> opened = m_runner ? m_runner->Run(open) : open();
-    if (!opened) {
-        return SetError(ErrTimeout);
-    }
-    return *opened < 0 ? SetError(ErrSoftware) : 0;
+    m_openedByNumber = true;
+    return OpenLine(ComDevicePath(port), {baud, dataBits, stopBitsCode, parityCode});
 }
 
 int CSerialLink::OpenComPort(int port, int baud) {
     return OpenPort(port, baud, 8, 0, 0);
 }
 
+int CSerialLink::OpenDevice(const std::string& device, int baud) {
+    Close();
+    return OpenLine(device, {baud, 8, 0, 0});
+}
+
+int CSerialLink::OpenLine(const std::string& device, const LineSettings& settings) {
+    auto made = MakeSerialLine(device);
+    if (!made) {
+        return Record(Unexpected<ChannelError>{made.error()});
+    }
+    SerialLine& line = **made;
+    UseChannel(std::move(*made), nullptr);
+    const auto open = [&] { return Record(line.Open(settings)); };
+    // Connecting and a device server's negotiation wait on the network as a
+    // transfer waits on the line, so they run where the transfers run.
+    if (!m_runner || !line.OpenWaitsLikeATransfer()) {
+        return open();
+    }
+    const std::optional<int> opened = m_runner->Run(open);
+    return opened ? *opened : SetError(ErrTimeout);
+}
+
 int CSerialLink::OpenLibrary(const std::string& path) {
-    return m_library->Open(path) < 0 ? SetError(ErrSoftware) : 0;
+    Close();
+    auto opened = OpenLibraryChannel(path);
+    if (!opened) {
+        return Record(Unexpected<ChannelError>{opened.error()});
+    }
+    UseChannel(std::move(opened->channel), nullptr);
+    m_libraryInitStatus = opened->initStatus;
+    return 0;
 }
 
 int CSerialLink::Close() {
-    m_comPort->Close();
-    m_network.reset();
-    m_library->CloseReference();
+    UseChannel(nullptr, nullptr);
+    m_openedByNumber = false;
+    m_libraryInitStatus = 0;
     return 0;
 }
 
 bool CSerialLink::IsPortOpen() const {
-    return m_comPort->IsOpen() || (m_network && m_network->IsOpen());
+    return m_openedByNumber && m_channel->IsOpen();
 }
 
 std::string CSerialLink::PortDevicePath() const {
-    return m_network ? m_network->Url() : m_comPort->DevicePath();
+    return m_channel->Place();
 }
 
-// A serial device, by the path it was opened on (and its COM number where
-// the link opened it by one); a library or another channel keeps its place to
-// itself.
+// Where the line leads, and its COM number where the link opened it by one;
+// a library or a test's channel keeps its place to itself.
 std::string CSerialLink::FailurePlace() const {
-    if (const auto* device = dynamic_cast<const ComPort*>(m_attachedChannel)) {
-        return device->DevicePath();
+    const std::string place = m_channel->Place();
+    if (place.empty() || !m_openedByNumber) {
+        return place;
     }
-    if (m_attachedChannel || m_library->HasSerialReference() || !m_comPort->IsOpen()) {
-        return {};
-    }
-    return m_comPort->DevicePath() + " (COM" + std::to_string(m_nPortNumber) + ")";
-}
-
-ByteChannel& CSerialLink::ActiveChannel() {
-    if (m_attachedChannel) {
-        return *m_attachedChannel;
-    }
-    if (m_library->HasSerialReference()) {
-        return *m_library;
-    }
-    if (m_network) {
-        return *m_network;
-    }
-    return *m_comPort;
+    return place + " (COM" + std::to_string(m_nPortNumber) + ")";
 }
 
 ByteChannel& CSerialLink::TracedChannel() {
-    ByteChannel& channel = ActiveChannel();
     if (!m_tracing) {
-        return channel;
+        return *m_channel;
     }
-    m_tracing->Wrap(channel);
+    m_tracing->Wrap(*m_channel);
     return *m_tracing;
 }
 
 void CSerialLink::SetCancelSignal(CancelSignal* cancel) {
     m_cancel = cancel;
-    m_comPort->WatchCancel(cancel);
-    m_library->WatchCancel(cancel);
-    if (m_network) {
-        m_network->WatchCancel(cancel);
-    }
+    m_channel->WatchCancel(cancel);
 }
-
 // A stopped operation sends nothing more: the check comes before every
 // transfer, so the steps of an exchange that follow a stopped wait fail too.
 int CSerialLink::Transfer(const std::function<int()>& call) {
@@ -144,13 +164,13 @@ int CSerialLink::Transfer(const std::function<int()>& call) {
 }
 
 int CSerialLink::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
-    return Transfer([&] { return TracedChannel().Write(bytes, count, timeoutMs); });
+    return Transfer([&] { return Record(TracedChannel().Write(bytes, count, timeoutMs)); });
 }
 
 int CSerialLink::Read(std::uint8_t* buffer, int count, int timeoutMs) {
-    return Transfer([&] { return TracedChannel().Read(buffer, count, timeoutMs); });
+    return Transfer([&] { return Record(TracedChannel().Read(buffer, count, timeoutMs)); });
 }
 
 int CSerialLink::Purge(int flags) {
-    return Transfer([&] { return TracedChannel().Purge(flags); });
+    return Transfer([&] { return Record(TracedChannel().Purge(flags)); });
 }

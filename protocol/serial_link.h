@@ -1,6 +1,7 @@
 #pragma once
 
 #include "byte_channel.h"
+#include "channel_error.h"
 #include "error_state.h"
 
 #include <cstdint>
@@ -10,11 +11,9 @@
 
 class BlockingCallRunner;
 class CancelSignal;
-class ComPort;
-class ClSerialLibrary;
 class MonotonicClock;
-class NetworkChannel;
-class TracingChannel;
+class WrappingChannel;
+struct LineSettings;
 
 namespace Ctrl {
 inline constexpr std::uint8_t STX = 0x02;
@@ -24,9 +23,11 @@ inline constexpr std::uint8_t ACK = 0x06;
 inline constexpr std::uint8_t NAK = 0x15;
 } // namespace Ctrl
 
-// The link to the camera: the byte channel (a COM port, a serial line on the
-// network or a Camera Link serial library), the framed message protocol on top of it and the
-// register messages built from it.
+// The link to the camera: one byte channel (a COM port, a serial line on the
+// network or a Camera Link serial library), the framed message protocol on
+// top of it and the register messages built from it. A channel reports its
+// failures in what it returns; the link records them in its error state, in
+// this one place, so that code 1 never hides a channel's own cause.
 class CSerialLink : public virtual CErrorState {
 public:
     static constexpr int kMaxMessageLength = 22;
@@ -41,8 +42,16 @@ public:
     // --- channel ---------------------------------------------------------
     int OpenPort(int port, int baud, int dataBits, int stopBitsCode, int parityCode);
     int OpenComPort(int port, int baud);
+    // Opens the serial device or network line `device` (a path or URL) as a
+    // COM port is opened, without a COM number (vrqctl --port).
+    int OpenDevice(const std::string& device, int baud);
     int OpenLibrary(const std::string& path);
     int Close();
+
+    // What the Camera Link library's initialisation said at the last
+    // OpenLibrary: negative an error, positive a warning, 0 none. The layer
+    // that shows things to a person shows the board message for it.
+    int LibraryInitStatus() const { return m_libraryInitStatus; }
 
     int Write(const std::uint8_t* bytes, int count, int timeoutMs);
     int Read(std::uint8_t* buffer, int count, int timeoutMs);
@@ -52,19 +61,18 @@ public:
     int BaudRate() const { return m_nBaudRate; }
     bool IsPortOpen() const;
 
-    // The device path (or network URL) the COM port was opened on (empty
-    // before any open).
+    // The device path (or network URL) the line was opened on (empty for a
+    // library or before any open).
     std::string PortDevicePath() const;
 
-    // Routes Write, Read and Purge to `channel` (not owned) instead of the COM
-    // port and the library; nullptr restores them. A device opened by its path
-    // rather than a COM number (vrqctl --port) and the tests' scripted
-    // channels reach the protocol this way.
-    void AttachChannel(ByteChannel* channel) { m_attachedChannel = channel; }
+    // Makes `channel` (not owned; nullptr: none) the link's channel in place
+    // of what it had open, which is closed. The tests' scripted channels
+    // reach the protocol this way.
+    void AttachChannel(ByteChannel* channel);
 
     // Passes every Write, Read and Purge through `tracing` (not owned), which
     // records them, whichever channel is active; nullptr ends the trace.
-    void TraceChannel(TracingChannel* tracing) { m_tracing = tracing; }
+    void TraceChannel(WrappingChannel* tracing) { m_tracing = tracing; }
 
     // The clock that bounds the wait for a reply; the system clock by default.
     void SetClock(MonotonicClock* clock);
@@ -93,12 +101,12 @@ public:
     int ReadRegister(int memory, int fixedByte, int command, int address, int minimum, int maximum,
                      int& value);
 
-protected:
     std::string FailurePlace() const override;
 
 private:
-    ByteChannel& ActiveChannel();
-    int OpenNetworkLine(const std::string& url, int baud);
+    int OpenLine(const std::string& device, const LineSettings& settings);
+    void UseChannel(std::unique_ptr<ByteChannel> owned, ByteChannel* attached);
+    int Record(const ChannelResult& result);
     ByteChannel& TracedChannel();
     int Transfer(const std::function<int()>& call);
     int AwaitReply(std::uint8_t* reply);
@@ -107,11 +115,11 @@ private:
 
     int m_nPortNumber = 0;
     int m_nBaudRate = 0;
-    std::unique_ptr<ComPort> m_comPort;
-    std::unique_ptr<NetworkChannel> m_network; // a COM port mapped to a network URL
-    std::unique_ptr<ClSerialLibrary> m_library;
-    ByteChannel* m_attachedChannel = nullptr;
-    TracingChannel* m_tracing = nullptr;
+    std::unique_ptr<ByteChannel> m_ownedChannel; // the channel the link opened itself
+    ByteChannel* m_channel = nullptr;            // the owned or an attached one; never null
+    bool m_openedByNumber = false;               // the channel is COM m_nPortNumber
+    int m_libraryInitStatus = 0;
+    WrappingChannel* m_tracing = nullptr;
     MonotonicClock* m_clock;
     bool m_settleBeforeSend = false; // an exchange failed; the camera may still be sending
     CancelSignal* m_cancel = nullptr;

@@ -1,9 +1,9 @@
 #include "cl_serial_library.h"
 
+#include "ascii_text.h"
+#include "diagnostic_log.h"
 #include "error_codes.h"
-#include "error_state.h"
 #include "monotonic_clock.h"
-#include "user_notifier.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,14 +14,7 @@
 namespace {
 
 bool EndsWithDll(const std::string& name) {
-    if (name.size() < 4) {
-        return false;
-    }
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return tail == ".dll";
+    return name.size() >= 4 && AsciiLower(name.substr(name.size() - 4)) == ".dll";
 }
 
 std::vector<std::string> SearchDirectories() {
@@ -88,8 +81,7 @@ std::uint32_t DeliveredCount(std::int32_t status, std::uint32_t count, std::uint
 
 } // namespace
 
-ClSerialLibrary::ClSerialLibrary(CErrorState& errors, MonotonicClock& clock)
-    : m_errors(errors), m_clock(clock) {}
+ClSerialLibrary::ClSerialLibrary(MonotonicClock& clock) : m_clock(clock) {}
 
 ClSerialLibrary::~ClSerialLibrary() {
     CloseReference();
@@ -128,7 +120,7 @@ std::vector<std::string> ClSerialLibrary::Candidates(const std::string& path) {
     return candidates;
 }
 
-int ClSerialLibrary::Open(const std::string& path) {
+ChannelResult ClSerialLibrary::Open(const std::string& path) {
     CloseReference();
     std::string reasons;
     void* module = nullptr;
@@ -144,8 +136,9 @@ int ClSerialLibrary::Open(const std::string& path) {
         }
     }
     if (!module) {
-        return m_errors.SetError(
-            ErrPortOpen, path.empty() ? "No Camera Link serial library was named." : reasons);
+        DebugLine(DebugCategory::Transport, "Camera Link library " + path + " not loaded");
+        return ChannelFailure(ErrPortOpen,
+                              path.empty() ? "No Camera Link serial library was named." : reasons);
     }
     auto init = reinterpret_cast<ClSerialInitFn>(::dlsym(module, "clSerialInit"));
     auto read = reinterpret_cast<ClSerialReadFn>(::dlsym(module, "clSerialRead"));
@@ -163,7 +156,7 @@ int ClSerialLibrary::Open(const std::string& path) {
             }
         }
         ::dlclose(module);
-        return m_errors.SetError(
+        return ChannelFailure(
             ErrPortOpen, path + " is not a Camera Link serial library: it lacks " + missing + ".");
     }
     m_module = module;
@@ -175,13 +168,12 @@ int ClSerialLibrary::Open(const std::string& path) {
 
     void* serialRef = nullptr;
     const std::int32_t status = m_init(0, &serialRef);
+    DebugLine(DebugCategory::Transport, "Camera Link library " + path +
+                                            " opened, serial index 0: status " +
+                                            std::to_string(status));
     // Without a reference there is no port to talk to, whatever the status says.
     if (status < 0 || !serialRef) {
-        CurrentNotifier().ShowBoardMessage("Board Open Error", "Error");
-        return 0;
-    }
-    if (status > 0) {
-        CurrentNotifier().ShowBoardMessage("Board Open Warning", "Warning");
+        return -1;
     }
     m_serialRef = serialRef;
     {
@@ -192,7 +184,7 @@ int ClSerialLibrary::Open(const std::string& path) {
         }
     }
     RegisterExitHandlerOnce();
-    return 0;
+    return status > 0 ? 1 : 0;
 }
 
 void ClSerialLibrary::CloseReference() {
@@ -202,9 +194,12 @@ void ClSerialLibrary::CloseReference() {
     }
 }
 
-int ClSerialLibrary::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
+ChannelResult ClSerialLibrary::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
     if (count <= 0) {
-        return m_errors.SetError(ErrByteCount);
+        return ChannelFailure(ErrByteCount);
+    }
+    if (!m_serialRef) {
+        return ChannelFailure(ErrPortNotOpen);
     }
     const auto wanted = static_cast<std::uint32_t>(count);
     std::uint32_t written = wanted;
@@ -214,8 +209,7 @@ int ClSerialLibrary::Write(const std::uint8_t* bytes, int count, int timeoutMs) 
     written = DeliveredCount(status, written, wanted);
     if (written < wanted) {
         // A short write must not pass for success further up.
-        m_errors.SetError(ErrTimeout);
-        return static_cast<int>(written);
+        return WriteFailure(ErrTimeout, static_cast<int>(written));
     }
     return count;
 }
@@ -225,9 +219,12 @@ int ClSerialLibrary::Write(const std::uint8_t* bytes, int count, int timeoutMs) 
 // call that came back early with nothing is asked again after a short pause
 // (the library offers nothing to wait on); bytes missing at the deadline are
 // a time-out, as on the COM port.
-int ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
+ChannelResult ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     if (count <= 0) {
-        return m_errors.SetError(ErrByteCount);
+        return ChannelFailure(ErrByteCount);
+    }
+    if (!m_serialRef) {
+        return ChannelFailure(ErrPortNotOpen);
     }
     const std::int64_t deadline = m_clock.NowMs() + timeoutMs;
     int received = 0;
@@ -245,7 +242,7 @@ int ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         }
         remaining = deadline - m_clock.NowMs();
         if (remaining <= 0 || CancelRaised()) {
-            return m_errors.SetError(ErrTimeout);
+            return ChannelFailure(ErrTimeout);
         }
         if (got == 0) {
             constexpr std::int64_t kRetryPauseMs = 2;
@@ -256,8 +253,11 @@ int ClSerialLibrary::Read(std::uint8_t* buffer, int count, int timeoutMs) {
     }
 }
 
-int ClSerialLibrary::Purge(int) {
-    if (m_flush && m_serialRef) {
+ChannelResult ClSerialLibrary::Purge(int) {
+    if (!m_serialRef) {
+        return ChannelFailure(ErrPortNotOpen);
+    }
+    if (m_flush) {
         m_flush(m_serialRef);
     }
     return 0;

@@ -6,30 +6,32 @@
 #include <string>
 #include <vector>
 
-class CErrorState;
 class MonotonicClock;
 
 // A Camera Link serial library loaded at run time. The module stays loaded
 // for the rest of the process once it has been opened.
 class ClSerialLibrary final : public ByteChannel {
 public:
-    ClSerialLibrary(CErrorState& errors, MonotonicClock& clock);
+    explicit ClSerialLibrary(MonotonicClock& clock);
     ~ClSerialLibrary() override;
     ClSerialLibrary(const ClSerialLibrary&) = delete;
     ClSerialLibrary& operator=(const ClSerialLibrary&) = delete;
 
-    // Loads the library and opens serial index 0. 0 once a library is loaded,
-    // also when its initialisation reports a problem (shown as the board
-    // messages); -4 when no candidate file loads or one lacks an entry point.
-    int Open(const std::string& path);
+    // Loads the library and opens serial index 0. Once a library is loaded,
+    // the sign of what its initialisation said (negative an error, positive a
+    // warning: the board messages), with no serial reference after an error;
+    // error 4 when no candidate file loads or one lacks an entry point.
+    ChannelResult Open(const std::string& path);
 
     // Closes the serial reference; the module stays loaded.
     void CloseReference();
     bool HasSerialReference() const { return m_serialRef != nullptr; }
+    bool IsOpen() const override { return HasSerialReference(); }
 
-    int Write(const std::uint8_t* bytes, int count, int timeoutMs) override;
-    int Read(std::uint8_t* buffer, int count, int timeoutMs) override;
-    int Purge(int flags) override;
+    // Without a serial reference there is no port: transfers fail with error 3.
+    ChannelResult Write(const std::uint8_t* bytes, int count, int timeoutMs) override;
+    ChannelResult Read(std::uint8_t* buffer, int count, int timeoutMs) override;
+    ChannelResult Purge(int flags) override;
 
     // The files tried for `path`, in order: the name itself and, for a ".dll"
     // name, lib<stem>.so and <stem>.so. A name with a folder is tried as it
@@ -38,7 +40,6 @@ public:
     static std::vector<std::string> Candidates(const std::string& path);
 
 private:
-    CErrorState& m_errors;
     MonotonicClock& m_clock;
     void* m_module = nullptr;
     ClSerialInitFn m_init = nullptr;

@@ -1,7 +1,7 @@
 #include "com_port.h"
 
+#include "diagnostic_log.h"
 #include "error_codes.h"
-#include "error_state.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,28 +96,39 @@ bool NamesAPseudoTerminal(const std::string& path) {
     return normal.rfind("/dev/pts/", 0) == 0;
 }
 
+// The device a path leads to, for the diagnostic log.
+std::string Resolved(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    return ec ? path : real.string();
+}
+
 } // namespace
 
-ComPort::ComPort(CErrorState& errors) : m_errors(errors) {}
+ComPort::ComPort(std::string path) : m_lastPath(std::move(path)) {}
 
 ComPort::~ComPort() {
     Close();
 }
 
-int ComPort::Open(const std::string& path, int baud, int dataBits, int stopBitsCode,
-                  int parityCode) {
+ChannelResult ComPort::Open(const LineSettings& settings) {
     Close();
-    m_lastPath = path;
-    m_baud = baud;
-    m_dataBits = dataBits;
-    m_stopBitsCode = stopBitsCode;
-    m_parityCode = parityCode;
+    m_settings = settings;
     std::string reason;
     if (OpenDevice(reason) < 0) {
-        return m_errors.SetError(ErrPortOpen, reason);
+        DebugLine(DebugCategory::Serial, "open " + m_lastPath + " failed: " + reason);
+        return ChannelFailure(ErrPortOpen, reason);
     }
-    m_path = path;
-    return ApplySettings();
+    m_path = m_lastPath;
+    const ChannelResult applied = ApplySettings();
+    if (DebugEnabled(DebugCategory::Serial)) {
+        DebugLine(DebugCategory::Serial, "open " + m_lastPath + " (" + Resolved(m_lastPath) +
+                                             ") at " + std::to_string(m_settings.baud) + " baud: " +
+                                             (applied ? std::string("ok")
+                                                      : "settings refused, error " +
+                                                            std::to_string(applied.error().code)));
+    }
+    return applied;
 }
 
 int ComPort::OpenDevice(std::string& reason) {
@@ -148,23 +159,25 @@ int ComPort::OpenDevice(std::string& reason) {
     return 0;
 }
 
-int ComPort::ApplySettings() {
+ChannelResult ComPort::ApplySettings() {
     // Only what termios can really do: 5 to 8 data bits, no, odd or even
     // parity, one or two stop bits. Anything else is refused, not approximated.
-    const bool supported = m_dataBits >= 5 && m_dataBits <= 8 && m_parityCode >= 0 &&
-                           m_parityCode <= 2 && (m_stopBitsCode == 0 || m_stopBitsCode == 2);
+    const int dataBits = m_settings.dataBits;
+    const int parityCode = m_settings.parityCode;
+    const bool supported = dataBits >= 5 && dataBits <= 8 && parityCode >= 0 && parityCode <= 2 &&
+                           (m_settings.stopBitsCode == 0 || m_settings.stopBitsCode == 2);
     termios settings{};
     if (!supported || ::tcgetattr(m_fd, &settings) != 0) {
-        return RecordLineErrors(ErrMode);
+        return ChannelFailure(LineErrorsOr(ErrMode));
     }
     ::cfmakeraw(&settings);
     settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-    settings.c_cflag |= CharacterSize(m_dataBits) | CLOCAL | CREAD;
-    if (m_parityCode == 1 || m_parityCode == 2) {
-        settings.c_cflag |= PARENB | (m_parityCode == 1 ? PARODD : 0);
+    settings.c_cflag |= CharacterSize(dataBits) | CLOCAL | CREAD;
+    if (parityCode == 1 || parityCode == 2) {
+        settings.c_cflag |= PARENB | (parityCode == 1 ? PARODD : 0);
         settings.c_iflag |= INPCK;
     }
-    if (m_stopBitsCode == 2) {
+    if (m_settings.stopBitsCode == 2) {
         settings.c_cflag |= CSTOPB;
     }
     settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
@@ -173,14 +186,14 @@ int ComPort::ApplySettings() {
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
     m_wakeCount = 1;
-    const speed_t speed = SpeedOf(m_baud);
+    const speed_t speed = SpeedOf(m_settings.baud);
     if (speed == 0 || ::cfsetispeed(&settings, speed) != 0 ||
         ::cfsetospeed(&settings, speed) != 0 || ::tcsetattr(m_fd, TCSANOW, &settings) != 0) {
-        return RecordLineErrors(ErrMode);
+        return ChannelFailure(LineErrorsOr(ErrMode));
     }
     termios applied{};
     if (::tcgetattr(m_fd, &applied) != 0 || ::cfgetospeed(&applied) != speed) {
-        return RecordLineErrors(ErrMode);
+        return ChannelFailure(LineErrorsOr(ErrMode));
     }
     m_applied = applied;
     // DTR and RTS on; a pseudo-terminal has no modem lines and says ENOTTY.
@@ -205,6 +218,7 @@ void ComPort::Close() {
         DrainOutput();
         ::tcflush(m_fd, TCIFLUSH);
         ReleaseDevice();
+        DebugLine(DebugCategory::Serial, "close " + m_lastPath);
     }
     m_path.clear();
 }
@@ -219,8 +233,8 @@ bool ComPort::DrainOutput() {
     if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
         return true;
     }
-    const std::int64_t lineMs =
-        static_cast<std::int64_t>(queued) * 10 * 1000 / (m_baud > 0 ? m_baud : 9600);
+    const std::int64_t lineMs = static_cast<std::int64_t>(queued) * 10 * 1000 /
+                                (m_settings.baud > 0 ? m_settings.baud : 9600);
     if (WaitUntilSent(MonotonicMs() + lineMs + kDrainMarginMs)) {
         return true;
     }
@@ -228,35 +242,39 @@ bool ComPort::DrainOutput() {
     return false;
 }
 
-int ComPort::ReopenIfHungUp() {
+ChannelResult ComPort::ReopenIfHungUp() {
     if (m_fd >= 0) {
         return 0;
     }
     if (NamesAPseudoTerminal(m_lastPath)) {
-        return m_errors.SetError(
+        return ChannelFailure(
             ErrIo, m_lastPath +
                        ": the pseudo-terminal hung up; its number may now belong to another "
                        "program, so it is not opened again by itself (choose the port again)");
     }
     std::string reason;
     if (OpenDevice(reason) < 0) {
-        return m_errors.SetError(ErrIo, reason);
+        DebugLine(DebugCategory::Serial, "reopen " + m_lastPath + " failed: " + reason);
+        return ChannelFailure(ErrIo, reason);
     }
-    if (ApplySettings() < 0) {
+    if (!ApplySettings()) {
         ReleaseDevice();
-        return m_errors.SetError(ErrIo, m_lastPath +
-                                            ": the device came back but refused the line settings");
+        return ChannelFailure(ErrIo,
+                              m_lastPath + ": the device came back but refused the line settings");
     }
+    DebugLine(DebugCategory::Serial, "reopened " + m_lastPath + " after it hung up");
+    CountReconnect();
     return 0;
 }
 
 // The device went away: drop the descriptor but keep the port open as far as
 // the rest of the system is concerned, so the next operation can reopen it.
-int ComPort::HangUp() {
+Unexpected<ChannelError> ComPort::HangUp() {
     if (m_fd >= 0) {
         ReleaseDevice();
+        DebugLine(DebugCategory::Serial, m_lastPath + " hung up");
     }
-    return m_errors.SetError(ErrIo);
+    return ChannelFailure(ErrIo);
 }
 
 ComPort::LineCounters ComPort::ReadCounters() const {
@@ -273,9 +291,9 @@ ComPort::LineCounters ComPort::ReadCounters() const {
     return counters;
 }
 
-// Records the line errors that arrived since the last look, or `fallbackCode`
-// when there are none (or the device keeps no counters).
-int ComPort::RecordLineErrors(int fallbackCode) {
+// The code of the line errors that arrived since the last look, or
+// `fallbackCode` when there are none (or the device keeps no counters).
+int ComPort::LineErrorsOr(int fallbackCode) {
     const LineCounters now = ReadCounters();
     std::uint32_t flags = 0;
     if (now.valid && m_counters.valid) {
@@ -291,23 +309,23 @@ int ComPort::RecordLineErrors(int fallbackCode) {
             flags |= LineError::kRxParity;
     }
     m_counters = now;
-    return m_errors.SetError(flags ? LineErrorCode(flags) : fallbackCode);
+    return flags ? LineErrorCode(flags) : fallbackCode;
 }
 
-// 0 when a transfer of `count` bytes can start, else the recorded error.
-int ComPort::ReadyFor(int count) {
+// 0 when a transfer of `count` bytes can start, else why not.
+ChannelResult ComPort::ReadyFor(int count) {
     if (count <= 0) {
-        return m_errors.SetError(ErrByteCount);
+        return ChannelFailure(ErrByteCount);
     }
     if (!IsOpen()) {
-        return m_errors.SetError(ErrPortNotOpen);
+        return ChannelFailure(ErrPortNotOpen);
     }
     return ReopenIfHungUp();
 }
 
-int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
-    if (const int refused = ReadyFor(count); refused < 0) {
-        return refused;
+ChannelResult ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
+    if (ChannelResult ready = ReadyFor(count); !ready) {
+        return ready;
     }
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(count) * timeoutMs;
     int written = 0;
@@ -322,12 +340,10 @@ int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
         }
         if (n < 0 && errno != EAGAIN) {
             if (errno == EIO || errno == ENXIO || errno == EPIPE) {
-                HangUp();
-                return 0;
+                return WriteFailure(HangUp().error.code, 0);
             }
             ::tcflush(m_fd, TCOFLUSH);
-            RecordLineErrors(ErrIo);
-            return 0;
+            return WriteFailure(LineErrorsOr(ErrIo), 0);
         }
         const std::int64_t remaining = deadline - MonotonicMs();
         if (remaining <= 0) {
@@ -336,8 +352,7 @@ int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
         pollfd waits[2] = {{m_fd, POLLOUT, 0}, {CancelFd(), POLLIN, 0}};
         if (::poll(waits, 2, static_cast<int>(remaining)) > 0 &&
             (waits[0].revents & (POLLHUP | POLLERR))) {
-            HangUp();
-            return 0;
+            return WriteFailure(HangUp().error.code, 0);
         }
         if (waits[1].revents & POLLIN) {
             break;
@@ -347,8 +362,7 @@ int ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
         // The framing layer sees the short count as a failed attempt; the
         // time-out code makes sure that a failure is never taken for success.
         m_unsentOutput = true;
-        m_errors.SetError(ErrTimeout);
-        return written;
+        return WriteFailure(ErrTimeout, written);
     }
     m_unsentOutput = !WaitUntilSent(deadline);
     return written;
@@ -368,15 +382,15 @@ bool ComPort::WaitUntilSent(std::int64_t deadline) {
             return false;
         }
         // The time the queued bytes need on the line at 10 bits a byte.
-        const std::int64_t drainMs =
-            1 + static_cast<std::int64_t>(queued) * 10 * 1000 / (m_baud > 0 ? m_baud : 9600);
+        const std::int64_t drainMs = 1 + static_cast<std::int64_t>(queued) * 10 * 1000 /
+                                             (m_settings.baud > 0 ? m_settings.baud : 9600);
         ::poll(nullptr, 0, static_cast<int>(std::min(drainMs, remaining)));
     }
 }
 
-int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
-    if (const int refused = ReadyFor(count); refused < 0) {
-        return refused;
+ChannelResult ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
+    if (ChannelResult ready = ReadyFor(count); !ready) {
+        return ready;
     }
     const std::int64_t deadline = MonotonicMs() + static_cast<std::int64_t>(count) * timeoutMs;
     SleepWhileOnTheLine(count, deadline);
@@ -415,7 +429,7 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         }
     }
     ::tcflush(m_fd, TCIFLUSH);
-    return RecordLineErrors(ErrTimeout);
+    return ChannelFailure(LineErrorsOr(ErrTimeout));
 }
 
 // The driver wakes a waiting reader for every byte it takes in, even when
@@ -428,7 +442,7 @@ int ComPort::Read(std::uint8_t* buffer, int count, int timeoutMs) {
 void ComPort::SleepWhileOnTheLine(int count, std::int64_t deadlineMs) {
     constexpr int kBytesLeftToPoll = 2;
     int queued = 0;
-    if (count <= kBytesLeftToPoll || m_baud <= 0 || ::ioctl(m_fd, TIOCINQ, &queued) != 0) {
+    if (count <= kBytesLeftToPoll || m_settings.baud <= 0 || ::ioctl(m_fd, TIOCINQ, &queued) != 0) {
         return;
     }
     const int onTheLine = count - queued - kBytesLeftToPoll;
@@ -438,7 +452,8 @@ void ComPort::SleepWhileOnTheLine(int count, std::int64_t deadlineMs) {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     const std::int64_t nowNs = now.tv_sec * kNsPerSecond + now.tv_nsec;
-    const std::int64_t lineNs = static_cast<std::int64_t>(onTheLine) * 10 * kNsPerSecond / m_baud;
+    const std::int64_t lineNs =
+        static_cast<std::int64_t>(onTheLine) * 10 * kNsPerSecond / m_settings.baud;
     const std::int64_t wakeNs = std::min(nowNs + lineNs, deadlineMs * kNsPerMs);
     const timespec wake{static_cast<time_t>(wakeNs / kNsPerSecond),
                         static_cast<long>(wakeNs % kNsPerSecond)};
@@ -461,12 +476,12 @@ void ComPort::WakeForBytes(int count) {
     }
 }
 
-int ComPort::Purge(int flags) {
+ChannelResult ComPort::Purge(int flags) {
     if (!IsOpen()) {
-        return m_errors.SetError(ErrPortNotOpen);
+        return ChannelFailure(ErrPortNotOpen);
     }
-    if (const int failed = ReopenIfHungUp(); failed < 0) {
-        return failed;
+    if (ChannelResult reopened = ReopenIfHungUp(); !reopened) {
+        return reopened;
     }
     // Every write waits until its bytes have left the driver, so output is
     // left queued only when a write ran out of time; anything else queued is
@@ -479,7 +494,11 @@ int ComPort::Purge(int flags) {
         DrainOutput();
     }
     if ((flags & kPurgeRxClear) && ::tcflush(m_fd, TCIFLUSH) != 0) {
-        return m_errors.SetError(ErrPurge);
+        DebugLine(DebugCategory::Serial, "purge of " + m_lastPath + " refused");
+        return ChannelFailure(ErrPurge);
+    }
+    if (flags & kPurgeRxClear) {
+        DebugLine(DebugCategory::Serial, "purged the input of " + m_lastPath);
     }
     return 0;
 }

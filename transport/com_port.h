@@ -1,12 +1,10 @@
 #pragma once
 
-#include "byte_channel.h"
+#include "serial_line.h"
 
 #include <cstdint>
 #include <string>
 #include <termios.h>
-
-class CErrorState;
 
 // A serial port device driven through termios. Waits are poll() calls against
 // a CLOCK_MONOTONIC deadline. A device that hangs up fails the operation at
@@ -14,24 +12,26 @@ class CErrorState;
 // settings, so a replugged adapter (or a restarted simulator) is picked up. A
 // pseudo-terminal named directly (/dev/pts/N) is not reopened: its number
 // passes to other programs.
-class ComPort final : public ByteChannel {
+class ComPort final : public SerialLine {
 public:
-    explicit ComPort(CErrorState& errors);
+    // The serial device at `path`, not yet open.
+    explicit ComPort(std::string path);
     ~ComPort() override;
     ComPort(const ComPort&) = delete;
     ComPort& operator=(const ComPort&) = delete;
 
-    // 0, or negative: -4 (with the system's reason as detail) when the device
-    // cannot be opened, a line-error code when the settings are refused (the
-    // port then stays open).
-    int Open(const std::string& path, int baud, int dataBits, int stopBitsCode, int parityCode);
-    void Close();
-    bool IsOpen() const { return !m_path.empty(); }
-    const std::string& DevicePath() const { return m_lastPath; }
+    // 0, or error 4 (with the system's reason) when the device cannot be
+    // opened, a line-error code when the settings are refused (the port then
+    // stays open).
+    ChannelResult Open(const LineSettings& settings) override;
+    void Close() override;
+    bool OpenWaitsLikeATransfer() const override { return false; }
+    bool IsOpen() const override { return !m_path.empty(); }
+    std::string Place() const override { return m_lastPath; }
 
-    int Write(const std::uint8_t* bytes, int count, int timeoutMs) override;
-    int Read(std::uint8_t* buffer, int count, int timeoutMs) override;
-    int Purge(int flags) override;
+    ChannelResult Write(const std::uint8_t* bytes, int count, int timeoutMs) override;
+    ChannelResult Read(std::uint8_t* buffer, int count, int timeoutMs) override;
+    ChannelResult Purge(int flags) override;
 
 private:
     struct LineCounters {
@@ -40,23 +40,22 @@ private:
     };
 
     int OpenDevice(std::string& reason);
-    int ApplySettings();
-    int ReadyFor(int count);
-    int ReopenIfHungUp();
+    ChannelResult ApplySettings();
+    ChannelResult ReadyFor(int count);
+    ChannelResult ReopenIfHungUp();
     bool WaitUntilSent(std::int64_t deadline);
     bool DrainOutput();
     void SleepWhileOnTheLine(int count, std::int64_t deadlineMs);
     void WakeForBytes(int count);
-    int HangUp();
+    Unexpected<ChannelError> HangUp();
     void ReleaseDevice();
-    int RecordLineErrors(int fallbackCode);
+    int LineErrorsOr(int fallbackCode);
     LineCounters ReadCounters() const;
 
-    CErrorState& m_errors;
     int m_fd = -1;
     std::string m_path;     // non-empty while the port counts as open
     std::string m_lastPath; // the last path an open was attempted on
-    int m_baud = 0, m_dataBits = 8, m_stopBitsCode = 0, m_parityCode = 0;
+    LineSettings m_settings;
     LineCounters m_counters;
     termios m_applied{};         // the line settings as the driver took them
     int m_wakeCount = 1;         // VMIN as last set

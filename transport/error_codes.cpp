@@ -1,13 +1,5 @@
 #include "error_codes.h"
 
-int ErrorStringId(int code) {
-    if (code < 0 || code > kLastErrorCode) {
-        code = ErrSoftware;
-    }
-    // 62127 is the "ERROR - %1" frame, so the last two codes sit one id further on.
-    return code <= ErrChecksum ? 62101 + code : 62102 + code;
-}
-
 int LineErrorCode(std::uint32_t errors) {
     struct Priority {
         std::uint32_t flag;

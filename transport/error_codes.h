@@ -35,9 +35,6 @@ enum ErrorCode : int {
 
 inline constexpr int kLastErrorCode = ErrReplyTooLong;
 
-// String resource id of the message of `code` (code 1's id for codes outside 0 to 27).
-int ErrorStringId(int code);
-
 // Line-error flags of a serial port, as the error word of the platform's
 // serial driver reports them.
 namespace LineError {

@@ -1,14 +1,13 @@
 #include "network_channel.h"
 
+#include "diagnostic_log.h"
 #include "error_codes.h"
-#include "error_state.h"
-#include "rfc2217_channel.h"
-#include "socket_channel.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -116,20 +115,8 @@ std::string SocketFailure(int error) {
 
 } // namespace
 
-std::unique_ptr<NetworkChannel> NetworkChannel::ForUrl(CErrorState& errors, const std::string& url,
-                                                       std::string& problem) {
-    const std::optional<DeviceUrl> address = ParseDeviceUrl(url, problem);
-    if (!address) {
-        return nullptr;
-    }
-    if (address->kind == DeviceUrl::Kind::Rfc2217) {
-        return std::make_unique<Rfc2217Channel>(errors, *address, url);
-    }
-    return std::make_unique<SocketChannel>(errors, *address, url);
-}
-
-NetworkChannel::NetworkChannel(CErrorState& errors, DeviceUrl address, std::string url)
-    : m_errors(errors), m_address(std::move(address)), m_url(std::move(url)) {}
+NetworkChannel::NetworkChannel(DeviceUrl address, std::string url)
+    : m_address(std::move(address)), m_url(std::move(url)) {}
 
 NetworkChannel::~NetworkChannel() {
     Disconnect();
@@ -145,12 +132,12 @@ std::string NetworkChannel::Where() const {
     return m_url;
 }
 
-int NetworkChannel::Open(int baud) {
+ChannelResult NetworkChannel::Open(const LineSettings& settings) {
     Close();
-    m_baud = baud;
+    m_baud = settings.baud;
     std::string reason;
     if (Connect(reason) < 0) {
-        return m_errors.SetError(ErrPortOpen, Where() + ": " + reason);
+        return ChannelFailure(ErrPortOpen, Where() + ": " + reason);
     }
     m_open = true;
     return 0;
@@ -168,12 +155,20 @@ void NetworkChannel::Disconnect() {
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
+        DebugLine(DebugCategory::Transport, "disconnected from " + Where());
     }
 }
 
 // Connects to the first of the host's addresses that takes the connection and
 // negotiates the line, all within the connect time.
 int NetworkChannel::Connect(std::string& reason) {
+    const int connected = ConnectAndNegotiate(reason);
+    DebugLine(DebugCategory::Transport,
+              "connect to " + Where() + ": " + (connected < 0 ? "failed: " + reason : "ok"));
+    return connected;
+}
+
+int NetworkChannel::ConnectAndNegotiate(std::string& reason) {
     const std::int64_t deadline = NowMs() + kConnectTimeoutMs;
     const AddressList addresses = Resolve(m_address.host, m_address.port, deadline, reason, &NowMs);
     if (!addresses) {
@@ -380,35 +375,37 @@ NetworkChannel::Wait NetworkChannel::ReceiveMore(std::int64_t deadlineMs, std::s
     return Wait::Ready;
 }
 
-// 0 when a transfer of `count` bytes can start, else the recorded error.
-int NetworkChannel::Ready(int count) {
+// 0 when a transfer of `count` bytes can start, else why not.
+ChannelResult NetworkChannel::Ready(int count) {
     if (count <= 0) {
-        return m_errors.SetError(ErrByteCount);
+        return ChannelFailure(ErrByteCount);
     }
     if (!m_open) {
-        return m_errors.SetError(ErrPortNotOpen);
+        return ChannelFailure(ErrPortNotOpen);
     }
     return Reconnect();
 }
 
-int NetworkChannel::Reconnect() {
+ChannelResult NetworkChannel::Reconnect() {
     if (m_fd >= 0) {
         return 0;
     }
     std::string reason;
     if (Connect(reason) < 0) {
-        return m_errors.SetError(ErrIo, Where() + ": the connection is lost and " +
-                                            "cannot be made again: " + reason);
+        return ChannelFailure(ErrIo, Where() + ": the connection is lost and " +
+                                         "cannot be made again: " + reason);
     }
+    DebugLine(DebugCategory::Transport, "reconnected to " + Where());
+    CountReconnect();
     return 0;
 }
 
 // The connection broke: it is dropped, but the line stays open as far as the
 // rest of the system is concerned, so the next operation connects again.
-int NetworkChannel::LostConnection(const std::string& reason) {
+ChannelError NetworkChannel::LostConnection(const std::string& reason) {
     Disconnect();
     m_input.clear();
-    return m_errors.SetError(ErrIo, Where() + ": " + reason);
+    return {ErrIo, Where() + ": " + reason, std::nullopt};
 }
 
 // Drops the camera bytes received and any that have already arrived.
@@ -428,9 +425,9 @@ void NetworkChannel::DiscardArrivedInput() {
     m_input.clear();
 }
 
-int NetworkChannel::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
-    if (const int refused = Ready(count); refused < 0) {
-        return refused;
+ChannelResult NetworkChannel::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
+    if (ChannelResult ready = Ready(count); !ready) {
+        return ready;
     }
     const std::int64_t deadline = NowMs() + static_cast<std::int64_t>(count) * timeoutMs;
     const std::string encoded = Encode(bytes, count);
@@ -441,24 +438,25 @@ int NetworkChannel::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
     std::size_t sent = 0;
     const Wait result = SendAll(wire, deadline, reason, &sent);
     if (result == Wait::Lost) {
-        LostConnection(reason);
-        return 0;
+        ChannelError lost = LostConnection(reason);
+        lost.sent = 0;
+        return Unexpected<ChannelError>{std::move(lost)};
     }
     if (result == Wait::TimedOut) {
         // Only whole bytes count, and an escaped byte is whole only with its
         // escape; the framing layer sees any short count as a failed attempt.
         m_unsentOutput = true;
-        m_errors.SetError(ErrTimeout);
         const std::size_t cameraBytesSent = sent > held ? sent - held : 0;
-        return encoded.size() == static_cast<std::size_t>(count) ? static_cast<int>(cameraBytesSent)
-                                                                 : 0;
+        return WriteFailure(ErrTimeout, encoded.size() == static_cast<std::size_t>(count)
+                                            ? static_cast<int>(cameraBytesSent)
+                                            : 0);
     }
     return count;
 }
 
-int NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
-    if (const int refused = Ready(count); refused < 0) {
-        return refused;
+ChannelResult NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
+    if (ChannelResult ready = Ready(count); !ready) {
+        return ready;
     }
     const std::int64_t deadline = NowMs() + static_cast<std::int64_t>(count) * timeoutMs;
     if (!m_heldCommands.empty()) {
@@ -466,9 +464,9 @@ int NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         const std::string held = std::move(m_heldCommands);
         m_heldCommands.clear();
         if (const Wait sent = SendAll(held, deadline, reason); sent == Wait::Lost) {
-            return LostConnection(reason);
+            return Unexpected<ChannelError>{LostConnection(reason)};
         } else if (sent == Wait::TimedOut) {
-            return m_errors.SetError(ErrTimeout);
+            return ChannelFailure(ErrTimeout);
         }
     }
     const auto wanted = static_cast<std::size_t>(count);
@@ -477,11 +475,11 @@ int NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
         std::string reason;
         const Wait waited = ReceiveMore(deadline, reason);
         if (waited == Wait::Lost) {
-            return LostConnection(reason);
+            return Unexpected<ChannelError>{LostConnection(reason)};
         }
         if (waited == Wait::TimedOut) {
             DiscardArrivedInput();
-            return m_errors.SetError(ErrTimeout);
+            return ChannelFailure(ErrTimeout);
         }
     }
     std::copy_n(m_input.begin(), count, buffer);
@@ -523,12 +521,12 @@ void NetworkChannel::SleepWhileOnTheLine(int missing, std::int64_t deadlineMs) {
     ::ppoll(&stop, 1, &sleep, nullptr);
 }
 
-int NetworkChannel::Purge(int flags) {
+ChannelResult NetworkChannel::Purge(int flags) {
     if (!m_open) {
-        return m_errors.SetError(ErrPortNotOpen);
+        return ChannelFailure(ErrPortNotOpen);
     }
-    if (const int failed = Reconnect(); failed < 0) {
-        return failed;
+    if (ChannelResult reconnected = Reconnect(); !reconnected) {
+        return reconnected;
     }
     // As on a local port: output is discarded only when a write ran out of
     // time, since anything else sent is on its way (the acknowledgement of
@@ -544,14 +542,16 @@ int NetworkChannel::Purge(int flags) {
     if ((!input && !output) || m_fd < 0) {
         return 0;
     }
+    DebugLine(DebugCategory::Transport, std::string("purge ") + (input ? "input " : "") +
+                                            (output ? "output " : "") + "of " + Where());
     std::string reason;
     switch (PurgeServer(input, output, NowMs() + kPurgeAnswerTimeoutMs, reason)) {
     case Wait::Ready:
         return 0;
     case Wait::TimedOut:
-        return m_errors.SetError(ErrPurge, Where() + ": " + reason);
+        return ChannelFailure(ErrPurge, Where() + ": " + reason);
     case Wait::Lost:
-        return LostConnection(reason);
+        return Unexpected<ChannelError>{LostConnection(reason)};
     }
     return 0;
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "byte_channel.h"
 #include "device_url.h"
+#include "serial_line.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
-
-class CErrorState;
 
 // A serial line behind a device server on the network, one TCP connection to
 // it. The waits are poll() calls against a CLOCK_MONOTONIC deadline, as on a
@@ -18,33 +15,29 @@ class CErrorState;
 //
 // The kinds of line differ only in what travels on the connection besides the
 // camera's bytes; they say so through the hooks below.
-class NetworkChannel : public ByteChannel {
+class NetworkChannel : public SerialLine {
 public:
     static constexpr int kConnectTimeoutMs = 3000;
-
-    // A channel of the kind `url` names (not yet connected), or nullptr with
-    // the reason in `problem` when the text is no valid network line.
-    static std::unique_ptr<NetworkChannel> ForUrl(CErrorState& errors, const std::string& url,
-                                                  std::string& problem);
 
     ~NetworkChannel() override;
     NetworkChannel(const NetworkChannel&) = delete;
     NetworkChannel& operator=(const NetworkChannel&) = delete;
 
-    // Connects and brings the line to `baud`, 8 data bits, no parity, one
-    // stop bit, no flow control as far as the kind of line can. 0, or -4 with
-    // the reason recorded as detail.
-    int Open(int baud);
-    void Close();
-    bool IsOpen() const { return m_open; }
-    const std::string& Url() const { return m_url; }
+    // Connects and brings the line to the baud rate, 8 data bits, no parity,
+    // one stop bit, no flow control as far as the kind of line can (the
+    // frame of `settings` is not asked for). 0, or error 4 with the reason.
+    ChannelResult Open(const LineSettings& settings) override;
+    void Close() override;
+    bool OpenWaitsLikeATransfer() const override { return true; }
+    bool IsOpen() const override { return m_open; }
+    std::string Place() const override { return m_url; }
 
-    int Write(const std::uint8_t* bytes, int count, int timeoutMs) override;
-    int Read(std::uint8_t* buffer, int count, int timeoutMs) override;
-    int Purge(int flags) override;
+    ChannelResult Write(const std::uint8_t* bytes, int count, int timeoutMs) override;
+    ChannelResult Read(std::uint8_t* buffer, int count, int timeoutMs) override;
+    ChannelResult Purge(int flags) override;
 
 protected:
-    NetworkChannel(CErrorState& errors, DeviceUrl address, std::string url);
+    NetworkChannel(DeviceUrl address, std::string url);
 
     int Baud() const { return m_baud; }
     std::string Where() const;
@@ -88,10 +81,11 @@ protected:
 
 private:
     int Connect(std::string& reason);
+    int ConnectAndNegotiate(std::string& reason);
     int ConnectTo(const struct addrinfo& address, std::int64_t deadlineMs, std::string& reason);
-    int Ready(int count);
-    int Reconnect();
-    int LostConnection(const std::string& reason);
+    ChannelResult Ready(int count);
+    ChannelResult Reconnect();
+    ChannelError LostConnection(const std::string& reason);
     void Disconnect();
     void DiscardArrivedInput();
     void SleepWhileOnTheLine(int missing, std::int64_t deadlineMs);
@@ -100,7 +94,6 @@ private:
     std::string LostReason(int error) const;
     bool RefusedInWords() const;
 
-    CErrorState& m_errors;
     DeviceUrl m_address;
     std::string m_url;
     int m_fd = -1;

@@ -1,5 +1,7 @@
 #include "rfc2217_channel.h"
 
+#include "diagnostic_log.h"
+
 namespace {
 
 namespace Telnet {
@@ -71,6 +73,26 @@ std::uint32_t FromBigEndian(const std::string& bytes) {
     return value;
 }
 
+// For the diagnostic log: "WILL COM-PORT-OPTION", "DO 24".
+std::string Spelled(std::uint8_t verb, std::uint8_t option) {
+    static const char* const kVerbs[] = {"WILL", "WONT", "DO", "DONT"};
+    const std::string name = option == Telnet::COM_PORT            ? "COM-PORT-OPTION"
+                             : option == Telnet::BINARY            ? "BINARY"
+                             : option == Telnet::SUPPRESS_GO_AHEAD ? "SUPPRESS-GO-AHEAD"
+                                                                   : std::to_string(option);
+    return std::string(kVerbs[verb - Telnet::WILL]) + " " + name;
+}
+
+std::string HexBytes(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        text += {' ', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+    }
+    return text;
+}
+
 bool WeOffer(std::uint8_t option) {
     return option == Telnet::COM_PORT || option == Telnet::BINARY;
 }
@@ -81,8 +103,8 @@ bool WeAccept(std::uint8_t option) {
 
 } // namespace
 
-Rfc2217Channel::Rfc2217Channel(CErrorState& errors, DeviceUrl address, std::string url)
-    : NetworkChannel(errors, std::move(address), std::move(url)) {}
+Rfc2217Channel::Rfc2217Channel(DeviceUrl address, std::string url)
+    : NetworkChannel(std::move(address), std::move(url)) {}
 
 bool Rfc2217Channel::Negotiate(std::int64_t deadlineMs, std::string& reason) {
     m_parse = Parse::Data;
@@ -102,11 +124,14 @@ bool Rfc2217Channel::TryPurge(std::int64_t deadlineMs, std::string& reason) {
         return false;
     }
     m_purgePending = true;
+    DebugLine(DebugCategory::Rfc2217, Where() + ": purge both of the server's buffers");
     switch (AwaitAnswers({ComPort::PURGE_DATA}, deadlineMs, reason)) {
     case Wait::Ready:
         m_purgeAnswered = true;
         return true;
     case Wait::TimedOut:
+        DebugLine(DebugCategory::Rfc2217,
+                  Where() + ": the server does not answer purges; later purges stay local");
         m_purgePending = false;
         return true;
     case Wait::Lost:
@@ -121,6 +146,8 @@ bool Rfc2217Channel::Offer(std::int64_t deadlineMs, std::string& reason) {
     m_theirs[Telnet::BINARY] = Option::Asked;
     const std::string offer = Verb(Telnet::WILL, Telnet::COM_PORT) +
                               Verb(Telnet::WILL, Telnet::BINARY) + Verb(Telnet::DO, Telnet::BINARY);
+    DebugLine(DebugCategory::Rfc2217,
+              Where() + ": offer WILL COM-PORT-OPTION, WILL BINARY, DO BINARY");
     if (SendAll(offer, deadlineMs, reason) != Wait::Ready) {
         return false;
     }
@@ -153,6 +180,9 @@ bool Rfc2217Channel::SetLine(std::int64_t deadlineMs, std::string& reason) {
         ComPortCommand(SET_STOPSIZE, Byte(kOneStopBit)) +
         ComPortCommand(SET_CONTROL, Byte(kNoFlowControl));
     m_answers.clear();
+    DebugLine(DebugCategory::Rfc2217,
+              Where() + ": set the line to " + std::to_string(Baud()) +
+                  " baud, 8 data bits, no parity, 1 stop bit, no flow control");
     if (SendAll(settings, deadlineMs, reason) != Wait::Ready) {
         return false;
     }
@@ -263,6 +293,7 @@ void Rfc2217Channel::Decode(const std::uint8_t* bytes, int count, std::string& c
 // Answers a request only when it changes something, so that two sides that
 // both insist cannot loop; a request answers our own offer when we made one.
 void Rfc2217Channel::Negotiation(std::uint8_t verb, std::uint8_t option, std::string& replies) {
+    DebugLine(DebugCategory::Rfc2217, Where() + ": server says " + Spelled(verb, option));
     const bool aboutUs = verb == Telnet::DO || verb == Telnet::DONT;
     const bool enable = verb == Telnet::DO || verb == Telnet::WILL;
     Option& state = aboutUs ? m_ours[option] : m_theirs[option];
@@ -298,6 +329,11 @@ void Rfc2217Channel::Subnegotiation() {
     }
     const int command = code - ComPort::kAnswerOffset;
     m_answers[command] = m_sub.substr(2);
+    if (DebugEnabled(DebugCategory::Rfc2217)) {
+        DebugLine(DebugCategory::Rfc2217, Where() + ": server confirms command " +
+                                              std::to_string(command) + ":" +
+                                              HexBytes(m_answers[command]));
+    }
     if (command == ComPort::PURGE_DATA) {
         m_purgePending = false;
     }
@@ -312,6 +348,10 @@ NetworkChannel::Wait Rfc2217Channel::PurgeServer(bool input, bool output, std::i
     const std::uint8_t which =
         input && output ? kPurgeBoth : (input ? kPurgeReceived : kPurgeToTransmit);
     const std::string purge = ComPortCommand(PURGE_DATA, Byte(which));
+    DebugLine(DebugCategory::Rfc2217, Where() + ": purge the server's " +
+                                          (input && output ? "buffers"
+                                           : input         ? "received data"
+                                                           : "data to transmit"));
     // Output left over from a write that ran out of time is still going to
     // the camera: that purge cannot wait. One of input only changes nothing
     // on the line, so it travels with the next bytes (the framing's ENQ).

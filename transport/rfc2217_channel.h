@@ -17,7 +17,7 @@
 // answered: yes to binary transmission and suppress-go-ahead, no to the rest.
 class Rfc2217Channel final : public NetworkChannel {
 public:
-    Rfc2217Channel(CErrorState& errors, DeviceUrl address, std::string url);
+    Rfc2217Channel(DeviceUrl address, std::string url);
 
 protected:
     bool Negotiate(std::int64_t deadlineMs, std::string& reason) override;

@@ -1,7 +1,7 @@
 #include "socket_channel.h"
 
-SocketChannel::SocketChannel(CErrorState& errors, DeviceUrl address, std::string url)
-    : NetworkChannel(errors, std::move(address), std::move(url)) {}
+SocketChannel::SocketChannel(DeviceUrl address, std::string url)
+    : NetworkChannel(std::move(address), std::move(url)) {}
 
 bool SocketChannel::Negotiate(std::int64_t, std::string&) {
     return true;

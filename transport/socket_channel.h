@@ -7,7 +7,7 @@
 // what has already arrived here.
 class SocketChannel final : public NetworkChannel {
 public:
-    SocketChannel(CErrorState& errors, DeviceUrl address, std::string url);
+    SocketChannel(DeviceUrl address, std::string url);
 
 protected:
     bool Negotiate(std::int64_t deadlineMs, std::string& reason) override;

@@ -1,27 +1,10 @@
 #include "tracing_channel.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <ctime>
-#include <unistd.h>
+#include "ascii_text.h"
+#include "diagnostic_log.h"
+#include "write_all.h"
 
 namespace {
-
-std::int64_t EpochMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::string TimeOfDay(std::int64_t epochMs) {
-    const std::time_t seconds = static_cast<std::time_t>(epochMs / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min,
-                  local.tm_sec, static_cast<int>(epochMs % 1000));
-    return text;
-}
 
 const char* ControlName(std::uint8_t byte) {
     switch (byte) {
@@ -40,10 +23,6 @@ const char* ControlName(std::uint8_t byte) {
     }
 }
 
-bool IsPrintable(std::uint8_t byte) {
-    return byte >= 0x20 && byte <= 0x7E;
-}
-
 std::string Hex(std::uint8_t byte) {
     static const char kDigits[] = "0123456789ABCDEF";
     return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
@@ -55,7 +34,7 @@ std::string Readable(const std::uint8_t* bytes, int count) {
     bool inQuotes = false;
     for (int i = 0; i < count; ++i) {
         const std::uint8_t byte = bytes[i];
-        if (IsPrintable(byte)) {
+        if (IsPrintableAscii(byte)) {
             if (!inQuotes) {
                 text += text.empty() ? "\"" : " \"";
                 inQuotes = true;
@@ -86,18 +65,7 @@ std::string Readable(const std::uint8_t* bytes, int count) {
 
 // One write for the whole line, so lines never mix with other output.
 void WriteLine(int fd, const std::string& line) {
-    const std::string text = line + "\n";
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(fd, line + "\n");
 }
 
 } // namespace
@@ -115,28 +83,57 @@ std::string TraceFailureLine(std::int64_t epochMs, const char* direction, int re
     return TimeOfDay(epochMs) + " " + direction + " failed, error " + std::to_string(-result);
 }
 
+std::string TracePurgeLine(std::int64_t epochMs, int flags, int result) {
+    std::string line = TimeOfDay(epochMs) + " PURGE";
+    if (flags & kPurgeRxClear) {
+        line += " RX";
+    }
+    if (flags & kPurgeTxClear) {
+        line += " TX";
+    }
+    return result < 0 ? line + " failed, error " + std::to_string(-result) : line;
+}
+
 TracingChannel::TracingChannel(int fd) : m_fd(fd) {}
 
-void TracingChannel::Record(const char* direction, const std::uint8_t* bytes, int result) const {
-    if (result > 0) {
-        WriteLine(m_fd, TraceLine(EpochMs(), direction, bytes, result));
-    } else if (result < 0) {
-        WriteLine(m_fd, TraceFailureLine(EpochMs(), direction, result));
+// The bytes a call moved, also those of a write that failed part-way.
+void TracingChannel::Record(const char* direction, const std::uint8_t* bytes,
+                            const ChannelResult& result) const {
+    const int moved = result ? *result : result.error().sent.value_or(-result.error().code);
+    if (moved > 0) {
+        WriteLine(m_fd, TraceLine(EpochMs(), direction, bytes, moved));
+    } else if (moved < 0) {
+        WriteLine(m_fd, TraceFailureLine(EpochMs(), direction, moved));
     }
 }
 
-int TracingChannel::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
-    const int result = m_inner->Write(bytes, count, timeoutMs);
+// The line found again comes before what was moved on it.
+void TracingChannel::RecordReconnect(int reconnectsBefore) const {
+    if (Inner().Reconnects() != reconnectsBefore) {
+        WriteLine(m_fd, TimeOfDay(EpochMs()) + " RECONNECTED " + Inner().Place());
+    }
+}
+
+ChannelResult TracingChannel::Write(const std::uint8_t* bytes, int count, int timeoutMs) {
+    const int reconnects = Inner().Reconnects();
+    ChannelResult result = Inner().Write(bytes, count, timeoutMs);
+    RecordReconnect(reconnects);
     Record("TX", bytes, result);
     return result;
 }
 
-int TracingChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
-    const int result = m_inner->Read(buffer, count, timeoutMs);
+ChannelResult TracingChannel::Read(std::uint8_t* buffer, int count, int timeoutMs) {
+    const int reconnects = Inner().Reconnects();
+    ChannelResult result = Inner().Read(buffer, count, timeoutMs);
+    RecordReconnect(reconnects);
     Record("RX", buffer, result);
     return result;
 }
 
-int TracingChannel::Purge(int flags) {
-    return m_inner->Purge(flags);
+ChannelResult TracingChannel::Purge(int flags) {
+    const int reconnects = Inner().Reconnects();
+    ChannelResult result = Inner().Purge(flags);
+    RecordReconnect(reconnects);
+    WriteLine(m_fd, TracePurgeLine(EpochMs(), flags, result ? 0 : -result.error().code));
+    return result;
 }

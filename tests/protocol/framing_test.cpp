@@ -18,7 +18,7 @@ const char* const kReadGain = "01FF810C000000";
 
 class Framing : public testing::Test {
 protected:
-    Framing() : channel(link, clock) {
+    Framing() : channel(clock) {
         link.AttachChannel(&channel);
         link.SetClock(&clock);
     }
@@ -85,7 +85,7 @@ TEST_F(Framing, MessageLengthLimit) {
     EXPECT_EQ(channel.writes[1].bytes.size(), 26u);
     EXPECT_EQ(channel.writes[1].bytes, Frame(longest));
 
-    ScriptedChannel fresh(link, clock);
+    ScriptedChannel fresh(clock);
     link.AttachChannel(&fresh);
     EXPECT_EQ(link.Send(std::string(23, 'A').c_str()), -26);
     EXPECT_TRUE(fresh.writes.empty());

@@ -24,7 +24,7 @@ TEST_P(RegisterMessages, OnTheWire) {
     const RegisterCase& c = GetParam();
     CSerialLink link;
     VirtualClock clock;
-    ScriptedChannel channel(link, clock);
+    ScriptedChannel channel(clock);
     link.AttachChannel(&channel);
     link.SetClock(&clock);
     if (c.replyData) {
@@ -81,7 +81,7 @@ TEST(OrderValueBytes, TwiceGivesTheValueBackWithinItsWidth) {
 TEST(ReadRegister, NonHexDataIsRefused) {
     CSerialLink link;
     VirtualClock clock;
-    ScriptedChannel channel(link, clock);
+    ScriptedChannel channel(clock);
     link.AttachChannel(&channel);
     link.SetClock(&clock);
     channel.Script({{kAck}, {kAck + Reply("01CG00")}});
@@ -94,7 +94,7 @@ TEST(ReadRegister, NonHexDataIsRefused) {
 TEST(ReadRegister, FailedExchangeKeepsTheFramingCode) {
     CSerialLink link;
     VirtualClock clock;
-    ScriptedChannel channel(link, clock);
+    ScriptedChannel channel(clock);
     link.AttachChannel(&channel);
     link.SetClock(&clock);
     int value = 7;

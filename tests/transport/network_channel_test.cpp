@@ -1,7 +1,8 @@
 #include "cancel_signal.h"
+#include "channel_factory.h"
 #include "error_codes.h"
-#include "error_state.h"
 #include "network_channel.h"
+#include "rfc2217_peer.h"
 #include "tcp_peer.h"
 
 #include <chrono>
@@ -13,71 +14,69 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Connection = TcpPeer::Connection;
+using namespace rfc2217peer;
 
 std::int64_t MsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// Telnet as the far end speaks it.
-constexpr char IAC = '\xFF';
-constexpr char WILL = '\xFB';
-constexpr char WONT = '\xFC';
-constexpr char DO = '\xFD';
-constexpr char DONT = '\xFE';
-constexpr char SB = '\xFA';
-constexpr char SE = '\xF0';
-constexpr char BINARY = 0;
-constexpr char COM_PORT = 44;
+// The last failure a line reported, with its reason.
+struct LastFailure {
+    int LastError() const { return code; }
+    const std::string& LastErrorDetail() const { return reason; }
 
-std::string Verb(char verb, char option) {
-    return {IAC, verb, option};
-}
+    int code = 0;
+    std::string reason;
+};
 
-std::string ComPort(char command, const std::string& value) {
-    return std::string{IAC, SB, COM_PORT, command} + value + std::string{IAC, SE};
-}
+// A network line whose results read as the link reads them: the count, or
+// the negative code with the failure kept.
+class RecordedLine {
+public:
+    RecordedLine(std::unique_ptr<SerialLine> line, LastFailure& failures)
+        : m_line(std::move(line)), m_failures(failures) {}
 
-const std::string kClientOffer = Verb(WILL, COM_PORT) + Verb(WILL, BINARY) + Verb(DO, BINARY);
-const std::string kServerAccepts = Verb(DO, COM_PORT) + Verb(DO, BINARY) + Verb(WILL, BINARY);
-
-// Baud rate, data size, parity, stop size, flow control, in the order asked,
-// then a purge of both buffers.
-constexpr int kSetUpCommands = 6;
-
-// The server's side of the set-up: takes the client's offer, accepts it and
-// answers every command with the value asked, or with `confirmedBaud` for the
-// speed when it is given; the last `unanswered` commands get no answer.
-// Returns all the client sent.
-std::string AcceptAndConfirm(Connection& peer, std::uint32_t confirmedBaud = 0,
-                             int unanswered = 0) {
-    std::string received = peer.Receive(kClientOffer.size());
-    peer.Send(kServerAccepts);
-    for (int setting = 0; setting < kSetUpCommands; ++setting) {
-        std::string command = peer.ReceiveThrough({IAC, SE});
-        received += command;
-        if (command.size() < 6) {
-            return received;
-        }
-        std::string answer = command;
-        answer[3] = static_cast<char>(command[3] + 100);
-        if (command[3] == 1 && confirmedBaud != 0) {
-            answer = ComPort(101, {static_cast<char>(confirmedBaud >> 24),
-                                   static_cast<char>(confirmedBaud >> 16),
-                                   static_cast<char>(confirmedBaud >> 8),
-                                   static_cast<char>(confirmedBaud)});
-        }
-        if (setting < kSetUpCommands - unanswered) {
-            peer.Send(answer);
-        }
+    int Open(int baud) { return Record(m_line->Open({baud})); }
+    int Write(const std::uint8_t* bytes, int count, int timeoutMs) {
+        return Record(m_line->Write(bytes, count, timeoutMs));
     }
-    return received;
+    int Read(std::uint8_t* buffer, int count, int timeoutMs) {
+        return Record(m_line->Read(buffer, count, timeoutMs));
+    }
+    int Purge(int flags) { return Record(m_line->Purge(flags)); }
+    void Close() { m_line->Close(); }
+    bool IsOpen() const { return m_line->IsOpen(); }
+    void WatchCancel(const CancelSignal* cancel) { m_line->WatchCancel(cancel); }
+
+private:
+    int Record(const ChannelResult& result) {
+        if (result) {
+            return *result;
+        }
+        m_failures.code = result.error().code;
+        m_failures.reason = result.error().reason;
+        return result.error().sent.value_or(-result.error().code);
+    }
+
+    std::unique_ptr<SerialLine> m_line;
+    LastFailure& m_failures;
+};
+
+std::unique_ptr<RecordedLine> LineFor(LastFailure& failures, const std::string& url,
+                                      std::string& problem) {
+    auto made = MakeSerialLine(url);
+    if (!made) {
+        problem = made.error().reason;
+        return nullptr;
+    }
+    return std::make_unique<RecordedLine>(std::move(*made), failures);
 }
 
 class NetworkLine : public testing::Test {
 protected:
     int Open(const std::string& scheme, int baud = 38400) {
         std::string problem;
-        channel = NetworkChannel::ForUrl(errors, peer.Url(scheme), problem);
+        channel = LineFor(errors, peer.Url(scheme), problem);
         if (!channel) {
             ADD_FAILURE() << problem;
             return -1;
@@ -120,8 +119,8 @@ protected:
     }
 
     TcpPeer peer;
-    CErrorState errors;
-    std::unique_ptr<NetworkChannel> channel;
+    LastFailure errors;
+    std::unique_ptr<RecordedLine> channel;
 };
 
 TEST_F(NetworkLine, RawSocketCarriesEveryByteAsItIs) {
@@ -148,8 +147,7 @@ TEST_F(NetworkLine, HostNameIsResolved) {
     std::string received;
     peer.Serve({[&](Connection& camera) { received = camera.Receive(1); }});
     std::string problem;
-    channel = NetworkChannel::ForUrl(errors, "socket://localhost:" + std::to_string(peer.Port()),
-                                     problem);
+    channel = LineFor(errors, "socket://localhost:" + std::to_string(peer.Port()), problem);
     ASSERT_TRUE(channel) << problem;
     ASSERT_EQ(channel->Open(9600), 0) << errors.LastErrorDetail();
     EXPECT_EQ(Write("x"), 1);
@@ -244,7 +242,7 @@ TEST_P(FailedSetUps, AreErrorFourWithTheReason) {
         url = closed.Url(setUp.scheme);
     }
     std::string problem;
-    channel = NetworkChannel::ForUrl(errors, url, problem);
+    channel = LineFor(errors, url, problem);
     ASSERT_TRUE(channel) << problem;
     const auto start = Clock::now();
     EXPECT_EQ(channel->Open(38400), -ErrPortOpen);
@@ -408,7 +406,7 @@ TEST_F(NetworkLine, WhatAServerSaysAsItClosesIsQuoted) {
             camera.Close();
         }});
         std::string problem;
-        channel = NetworkChannel::ForUrl(errors, server.Url("socket"), problem);
+        channel = LineFor(errors, server.Url("socket"), problem);
         ASSERT_EQ(channel->Open(9600), 0);
         EXPECT_EQ(Read(64), "result -11");
         EXPECT_EQ(errors.LastErrorDetail(), server.Url("socket") + ": " + c.reason);
@@ -419,7 +417,7 @@ TEST_F(NetworkLine, ServerGoneForGoodIsErrorElevenWithTheReason) {
     auto server = std::make_unique<TcpPeer>();
     server->Serve({[](Connection& camera) { camera.Close(); }});
     std::string problem;
-    channel = NetworkChannel::ForUrl(errors, server->Url("socket"), problem);
+    channel = LineFor(errors, server->Url("socket"), problem);
     ASSERT_EQ(channel->Open(9600), 0);
     EXPECT_EQ(Read(1), "result -11");
     server.reset();
@@ -482,7 +480,7 @@ TEST_F(NetworkLine, Rfc2217ServerThatNeverAnswersAPurgeGetsNoneAfterTheFirst) {
 
 TEST_F(NetworkLine, OperationsBeforeOpenAreErrorThree) {
     std::string problem;
-    channel = NetworkChannel::ForUrl(errors, peer.Url("socket"), problem);
+    channel = LineFor(errors, peer.Url("socket"), problem);
     ASSERT_TRUE(channel);
     EXPECT_EQ(Read(1), "result -3");
     EXPECT_EQ(channel->Purge(kPurgeRxClear), -ErrPortNotOpen);

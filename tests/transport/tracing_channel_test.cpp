@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -95,7 +96,7 @@ TEST(TraceLine, TimeOfDayIsLocalWithMilliseconds) {
 // The link traces into a scratch file while a scripted camera answers.
 class TracedLink : public testing::Test {
 protected:
-    TracedLink() : channel(link, clock), file(std::tmpfile()), tracing(fileno(file)) {
+    TracedLink() : channel(clock), file(std::tmpfile()), tracing(fileno(file)) {
         link.AttachChannel(&channel);
         link.SetClock(&clock);
         link.TraceChannel(&tracing);
@@ -146,16 +147,53 @@ TEST_F(TracedLink, EveryByteBothWaysIsTracedAndTheResultsPassThrough) {
     EXPECT_EQ(value, 462);
     EXPECT_EQ(TracedBytes("TX"), channel.Written());
     EXPECT_EQ(TracedBytes("RX"), kAck + kAck + Reply("01CE00"));
-    EXPECT_EQ(TraceLines().front(), "TX 05 | ENQ");
+    EXPECT_EQ(TraceLines().front(), "PURGE RX TX") << "every message starts with a purge";
+    EXPECT_EQ(TraceLines()[1], "TX 05 | ENQ");
     EXPECT_EQ(TraceLines().back(), "TX 06 | ACK");
 }
 
 TEST_F(TracedLink, AReadThatTimesOutIsTracedAsAFailure) {
     EXPECT_LT(link.Send("01FF010C01CE00"), 0);
     const std::vector<std::string> lines = TraceLines();
-    ASSERT_EQ(lines.size(), 8u) << "four enquiries, each unanswered";
-    EXPECT_EQ(lines[0], "TX 05 | ENQ");
-    EXPECT_EQ(lines[1], "RX failed, error " + std::to_string(ErrTimeout));
+    ASSERT_EQ(lines.size(), 9u) << "the purge, then four enquiries, each unanswered";
+    EXPECT_EQ(lines[1], "TX 05 | ENQ");
+    EXPECT_EQ(lines[2], "RX failed, error " + std::to_string(ErrTimeout));
+}
+
+// A line that is found again before a write: the trace says so before the
+// bytes that went on it.
+class ReconnectingChannel final : public ByteChannel {
+public:
+    ChannelResult Write(const std::uint8_t*, int count, int) override {
+        CountReconnect();
+        return count;
+    }
+    ChannelResult Read(std::uint8_t*, int, int) override { return ChannelFailure(ErrTimeout); }
+    ChannelResult Purge(int) override { return ChannelFailure(ErrPortNotOpen); }
+    std::string Place() const override { return "socket://192.0.2.1:4001"; }
+};
+
+TEST(TracingChannel, PurgesAndReconnectsHaveTheirLines) {
+    UtcZone zone;
+    EXPECT_EQ(TracePurgeLine(kMoment, kPurgeRxClear | kPurgeTxClear, 0),
+              "22:13:20.123 PURGE RX TX");
+    EXPECT_EQ(TracePurgeLine(kMoment, kPurgeRxClear, -3), "22:13:20.123 PURGE RX failed, error 3");
+
+    std::FILE* file = std::tmpfile();
+    TracingChannel tracing(fileno(file));
+    ReconnectingChannel line;
+    tracing.Wrap(line);
+    const std::uint8_t enq = 0x05;
+    ASSERT_TRUE(tracing.Write(&enq, 1, 1000));
+    EXPECT_FALSE(tracing.Purge(kPurgeRxClear));
+    std::string text(4096, '\0');
+    ::lseek(fileno(file), 0, SEEK_SET);
+    text.resize(static_cast<std::size_t>(::read(fileno(file), text.data(), text.size())));
+    std::fclose(file);
+    const std::regex expected("\\d\\d:\\d\\d:\\d\\d\\.\\d{3} RECONNECTED socket://192.0.2.1:4001\n"
+                              "\\d\\d:\\d\\d:\\d\\d\\.\\d{3} TX 05 \\| ENQ\n"
+                              "\\d\\d:\\d\\d:\\d\\d\\.\\d{3} PURGE RX failed, error 3\n");
+    EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 
 TEST_F(TracedLink, EndingTheTraceLeavesTheFileAlone) {
