@@ -4,7 +4,7 @@
 #include "error_codes.h"
 #include "error_text.h"
 #include "recording_notifier.h"
-#include "rfc2217_peer.h"
+#include "rfc2217_server.h"
 #include "serial_link.h"
 #include "tcp_peer.h"
 #include "test_names.h"
@@ -36,7 +36,7 @@ TEST_P(SilentNetworkLine, TheTimeOutNamesTheLine) {
     TcpPeer peer;
     peer.Serve({[&](TcpPeer::Connection& server) {
         if (std::string(c.scheme) == "rfc2217") {
-            rfc2217peer::AcceptAndConfirm(server);
+            rfc2217_server::AcceptAndConfirm(server);
         }
         server.ClientClosed(10000); // accepts and never answers
     }});

@@ -2,7 +2,7 @@
 #include "channel_factory.h"
 #include "error_codes.h"
 #include "network_channel.h"
-#include "rfc2217_peer.h"
+#include "rfc2217_server.h"
 #include "tcp_peer.h"
 
 #include <chrono>
@@ -14,7 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Connection = TcpPeer::Connection;
-using namespace rfc2217peer;
+using namespace rfc2217_server;
 
 std::int64_t MsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -216,6 +216,68 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerRequest{"NoOperationIsSkipped", std::string{IAC, '\xF1'}, ""}),
     [](const testing::TestParamInfo<ServerRequest>& info) { return info.param.name; });
 
+// Whatever a server wraps in a subnegotiation, however malformed, nested or
+// cut off, and wherever the segments split it, never reaches the camera's
+// bytes: an IAC and a command other than SE inside one ends it and counts as a
+// command of its own. Each segment is sent on its own; "AB" are the camera's.
+struct HiddenSubnegotiation {
+    const char* name;
+    std::vector<std::string> segments;
+};
+
+void PrintTo(const HiddenSubnegotiation& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HiddenSubnegotiations : public NetworkLine,
+                              public testing::WithParamInterface<HiddenSubnegotiation> {};
+
+TEST_P(HiddenSubnegotiations, NeverReachTheCamerasBytes) {
+    peer.Serve({[&](Connection& server) {
+        AcceptAndConfirm(server);
+        for (const std::string& segment : GetParam().segments) {
+            server.Send(segment);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        server.ClientClosed();
+    }});
+    ASSERT_EQ(Open("rfc2217"), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(Read(2, 300), "AB");
+    EXPECT_EQ(Read(1, 100), "result -5") << "nothing else came from the camera";
+}
+
+const std::string kTerminalType = {IAC, SB, 24};
+const std::string kEnd = {IAC, SE};
+const std::string kHiddenReply = "\x02"
+                                 "002100\x03"
+                                 "D7";
+
+INSTANTIATE_TEST_SUITE_P(
+    Telnet, HiddenSubnegotiations,
+    testing::Values(
+        HiddenSubnegotiation{
+            "UnterminatedThenComplete",
+            {"A" + kTerminalType + "x" + kTerminalType + kHiddenReply + kEnd + "B"}},
+        HiddenSubnegotiation{
+            "NestedInsideAnother",
+            {"A" + kTerminalType + "x" + kTerminalType + kHiddenReply + kEnd + kEnd + "B"}},
+        HiddenSubnegotiation{"EndedByANegotiation",
+                             {"A" + kTerminalType + "x" + Verb(WILL, 3) + "B"}},
+        HiddenSubnegotiation{"EndedByANoOperation",
+                             {"A" + kTerminalType + "x" + std::string{IAC, '\xF1'} + "B"}},
+        HiddenSubnegotiation{"SplitAfterEachIac",
+                             {"A" + kTerminalType + "x" + std::string{IAC},
+                              std::string{SB, 24} + kHiddenReply + std::string{IAC},
+                              std::string{SE} + "B"}},
+        HiddenSubnegotiation{"SplitAfterSubnegotiationBegins",
+                             {"A" + std::string{IAC, SB}, kHiddenReply,
+                              std::string{IAC, IAC} + "y" + std::string{IAC}, std::string{SB},
+                              std::string{24} + kHiddenReply + kEnd + "B"}},
+        HiddenSubnegotiation{
+            "ComPortAnswerInsideAnother",
+            {"A" + kTerminalType + "x" + ComPort(107, std::string{IAC, IAC} + kHiddenReply), "B"}}),
+    [](const testing::TestParamInfo<HiddenSubnegotiation>& info) { return info.param.name; });
+
 // A connection that cannot be set up is error 4 with a reason that says why,
 // and never a hang.
 struct FailedSetUp {
@@ -283,10 +345,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 "did not confirm the line settings", 2900, 6000},
                     FailedSetUp{"SpeedNotTaken", "rfc2217",
                                 [](Connection& server) {
-                                    AcceptAndConfirm(server, 9600);
+                                    AcceptAndConfirm(server, BigEndian(9600));
                                     server.ClientClosed();
                                 },
                                 "9600 baud instead of 38400", 0, 1000},
+                    // 38400 once the bytes are added up, but not in the four
+                    // bytes a confirmation has.
+                    FailedSetUp{"SpeedConfirmedInFiveBytes", "rfc2217",
+                                [](Connection& server) {
+                                    AcceptAndConfirm(server, '\0' + BigEndian(38400));
+                                    server.ClientClosed();
+                                },
+                                "baud rate in 5 bytes instead of 4", 0, 1000},
+                    FailedSetUp{"SpeedConfirmedInThreeBytes", "rfc2217",
+                                [](Connection& server) {
+                                    AcceptAndConfirm(server, BigEndian(38400).substr(1));
+                                    server.ClientClosed();
+                                },
+                                "baud rate in 3 bytes instead of 4", 0, 1000},
                     FailedSetUp{"ClosedAtOnce", "rfc2217",
                                 [](Connection& server) {
                                     server.Receive(kClientOffer.size());
@@ -467,7 +543,7 @@ TEST_F(NetworkLine, Rfc2217PurgeOfInputTravelsWithTheNextBytes) {
 TEST_F(NetworkLine, Rfc2217ServerThatNeverAnswersAPurgeGetsNoneAfterTheFirst) {
     std::string afterSetUp;
     peer.Serve({[&](Connection& server) {
-        AcceptAndConfirm(server, 0, 1);
+        AcceptAndConfirm(server, {}, 1);
         server.Send("ok");
         afterSetUp = server.Receive(1, NetworkChannel::kConnectTimeoutMs + 2000);
     }});
@@ -476,6 +552,28 @@ TEST_F(NetworkLine, Rfc2217ServerThatNeverAnswersAPurgeGetsNoneAfterTheFirst) {
     EXPECT_EQ(Write("?"), 1);
     peer.Join();
     EXPECT_EQ(afterSetUp, "?") << "no purge went to the server";
+}
+
+// A far end that keeps printing lines of text (a console, a logging device):
+// dropping what arrived and a short read each take their own time, not a
+// moment more per line for a close that never comes.
+TEST_F(NetworkLine, ServerPrintingLinesHoldsNeitherPurgeNorReadPastItsTime) {
+    peer.Serve({[](Connection& console) {
+        while (!console.ClientClosed(5)) {
+            console.Send("status line from the console\r\n");
+        }
+    }});
+    ASSERT_EQ(Open("socket", 9600), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto start = Clock::now();
+    EXPECT_EQ(channel->Purge(kPurgeRxClear | kPurgeTxClear), 0) << errors.LastErrorDetail();
+    EXPECT_LT(MsSince(start), 500) << "a purge drops what has arrived without waiting";
+    for (int read = 0; read < 20; ++read) {
+        start = Clock::now();
+        EXPECT_EQ(Read(1, 20).size(), 1u);
+        EXPECT_LT(MsSince(start), 150) << "a read of 20 ms";
+    }
+    channel->Close();
 }
 
 TEST_F(NetworkLine, OperationsBeforeOpenAreErrorThree) {

@@ -1,26 +1,24 @@
 #pragma once
 
-// The far end of an RFC 2217 line as a device server speaks it, for tests
-// that play the server with a TcpPeer.
+// The server's side of Telnet with COM Port Control (RFC 2217), for tests
+// that play a device server by hand with a TcpPeer.
 #include "tcp_peer.h"
 
 #include <cstdint>
 #include <string>
 
-namespace rfc2217peer {
-
-using Connection = TcpPeer::Connection;
+namespace rfc2217_server {
 
 // Telnet as the far end speaks it.
-constexpr char IAC = '\xFF';
-constexpr char WILL = '\xFB';
-constexpr char WONT = '\xFC';
-constexpr char DO = '\xFD';
-constexpr char DONT = '\xFE';
-constexpr char SB = '\xFA';
-constexpr char SE = '\xF0';
-constexpr char BINARY = 0;
-constexpr char COM_PORT = 44;
+inline constexpr char IAC = '\xFF';
+inline constexpr char WILL = '\xFB';
+inline constexpr char WONT = '\xFC';
+inline constexpr char DO = '\xFD';
+inline constexpr char DONT = '\xFE';
+inline constexpr char SB = '\xFA';
+inline constexpr char SE = '\xF0';
+inline constexpr char BINARY = 0;
+inline constexpr char COM_PORT = 44;
 
 inline std::string Verb(char verb, char option) {
     return {IAC, verb, option};
@@ -37,14 +35,19 @@ inline const std::string kServerAccepts =
 
 // Baud rate, data size, parity, stop size, flow control, in the order asked,
 // then a purge of both buffers.
-constexpr int kSetUpCommands = 6;
+inline constexpr int kSetUpCommands = 6;
+
+inline std::string BigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+            static_cast<char>(value >> 8), static_cast<char>(value)};
+}
 
 // The server's side of the set-up: takes the client's offer, accepts it and
-// answers every command with the value asked, or with `confirmedBaud` for the
-// speed when it is given; the last `unanswered` commands get no answer.
-// Returns all the client sent.
-inline std::string AcceptAndConfirm(Connection& peer, std::uint32_t confirmedBaud = 0,
-                                    int unanswered = 0) {
+// answers every command with the value asked, or with `confirmedBaud` (its
+// bytes as sent) for the speed when it is given; the last `unanswered`
+// commands get no answer. Returns all the client sent.
+inline std::string AcceptAndConfirm(TcpPeer::Connection& peer,
+                                    const std::string& confirmedBaud = {}, int unanswered = 0) {
     std::string received = peer.Receive(kClientOffer.size());
     peer.Send(kServerAccepts);
     for (int setting = 0; setting < kSetUpCommands; ++setting) {
@@ -55,11 +58,8 @@ inline std::string AcceptAndConfirm(Connection& peer, std::uint32_t confirmedBau
         }
         std::string answer = command;
         answer[3] = static_cast<char>(command[3] + 100);
-        if (command[3] == 1 && confirmedBaud != 0) {
-            answer = ComPort(101, {static_cast<char>(confirmedBaud >> 24),
-                                   static_cast<char>(confirmedBaud >> 16),
-                                   static_cast<char>(confirmedBaud >> 8),
-                                   static_cast<char>(confirmedBaud)});
+        if (command[3] == 1 && !confirmedBaud.empty()) {
+            answer = ComPort(101, confirmedBaud);
         }
         if (setting < kSetUpCommands - unanswered) {
             peer.Send(answer);
@@ -68,4 +68,4 @@ inline std::string AcceptAndConfirm(Connection& peer, std::uint32_t confirmedBau
     return received;
 }
 
-} // namespace rfc2217peer
+} // namespace rfc2217_server
