@@ -1,5 +1,6 @@
 #include "line_command.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "commands.h"
@@ -65,16 +66,6 @@ DeviceChoice ChoiceOf(const LineFile::Position& position) {
         return {DeviceChoice::Kind::Com, {}, position.com};
     }
     return {DeviceChoice::Kind::Port, position.device, 0};
-}
-
-// The camera's own texts, for a line of output: odd bytes shown as "?".
-std::string Printable(std::string text) {
-    for (char& c : text) {
-        if (c < 0x20 || c > 0x7E) {
-            c = '?';
-        }
-    }
-    return text;
 }
 
 // Opens the position's line and reads the camera's model name and serial number.
