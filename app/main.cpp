@@ -5,6 +5,7 @@
 // "service bench unlocked" (a copy or a symbolic link) it offers the service
 // commands too.
 #include "app_icon.h"
+#include "diagnostic_categories.h"
 #include "main_frame.h"
 #include "prompts.h"
 #include "qt_prompts.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     if (!trace.Problem().empty()) {
         std::fprintf(stderr, "vrq-remote: %s\n", trace.Problem().c_str());
     }
+    // VRQ_DEBUG=CATEGORY,...: the diagnostic log, also into the trace file.
+    const DiagnosticCategories diagnostics(trace.Fd());
     int status = 0;
     if (theApp.InitInstance(options)) {
         prompts.SetFallbackOwner(theApp.MainFrame());

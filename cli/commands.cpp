@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "file_io.h"
@@ -108,7 +109,7 @@ std::string RawTextProblem(const std::string& text) {
                " characters long, not " + std::to_string(text.size());
     }
     for (char c : text) {
-        if (c < 0x20 || c > 0x7E) {
+        if (!IsPrintableAscii(static_cast<unsigned char>(c))) {
             return "the message text may hold printable ASCII characters only";
         }
     }

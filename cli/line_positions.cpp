@@ -1,5 +1,6 @@
 #include "line_positions.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "device_identity.h"
 #include "model_detection.h"
@@ -111,13 +112,4 @@ int CheckStatus(const std::vector<PositionRun>& runs, bool acceptReplacement) {
         }
     }
     return status;
-}
-
-std::string Printable(std::string text) {
-    for (char& c : text) {
-        if (c < 0x20 || c > 0x7E) {
-            c = '?';
-        }
-    }
-    return text;
 }

@@ -80,6 +80,3 @@ void PrintPosition(const PositionRun& run, const std::string& result);
 // when one cannot be reached, else kExitDiffers; a replaced camera counts
 // as its line file's own when `acceptReplacement`.
 int CheckStatus(const std::vector<PositionRun>& runs, bool acceptReplacement = false);
-
-// The camera's own texts, for a line of output: odd bytes shown as "?".
-std::string Printable(std::string text);

@@ -1,5 +1,6 @@
 #include "line_recipes.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "captured_output.h"
 #include "commands.h"

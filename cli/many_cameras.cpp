@@ -1,5 +1,6 @@
 #include "many_cameras.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "captured_output.h"
@@ -82,15 +83,6 @@ struct CameraRun {
     }
 };
 
-// The camera's own model name, for a message: odd bytes shown as "?".
-std::string Printable(std::string text) {
-    for (char& c : text) {
-        if (c < 0x20 || c > 0x7E) {
-            c = '?';
-        }
-    }
-    return text;
-}
 
 // Opens the camera's line and, with `detect`, reads the model it reports.
 void Connect(const Options& options, bool detect, int model, CameraRun& run) {

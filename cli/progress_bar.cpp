@@ -1,5 +1,7 @@
 #include "progress_bar.h"
 
+#include "write_all.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <sys/ioctl.h>
@@ -71,15 +73,5 @@ void ProgressBar::Draw() {
 }
 
 void ProgressBar::Put(const std::string& text) const {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(m_fd, text);
 }

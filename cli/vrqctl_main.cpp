@@ -3,6 +3,7 @@
 //
 // Exit status: 0 done, 1 the camera or a file failed (the reason is on
 // standard error), 2 the command line is wrong.
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "com_port_profile.h"
@@ -48,16 +49,6 @@ void BuildTableFor(int model) {
     for (int index = 0; index < kParamCount; ++index) {
         theCamera.ResetValue(index);
     }
-}
-
-// The camera's own model name, for a message: odd bytes shown as "?".
-std::string Printable(std::string text) {
-    for (char& c : text) {
-        if (c < 0x20 || c > 0x7E) {
-            c = '?';
-        }
-    }
-    return text;
 }
 
 int DetectModel(const Options& options, int& model) {

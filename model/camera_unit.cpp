@@ -1,6 +1,7 @@
 #include "camera_unit.h"
 
 #include "error_codes.h"
+#include "error_text.h"
 #include "string_ids.h"
 #include "string_table.h"
 #include "user_notifier.h"
@@ -11,6 +12,14 @@ namespace {
 constexpr int kMemoryEeprom = 0x01;
 constexpr int kFixedByte = 0xFF;
 } // namespace
+
+std::string CCameraUnit::ErrorMessage() const {
+    return ::ErrorMessage(LastError());
+}
+
+void CCameraUnit::ShowLastError() const {
+    ::ShowLastError(*this);
+}
 
 int CCameraUnit::ShownOnFailure(int result) const {
     if (result < 0) {
@@ -34,7 +43,9 @@ int CCameraUnit::OpenComLink(int port, int baud) {
 }
 
 int CCameraUnit::OpenLibraryLink(const std::string& path) {
-    return ShownOnFailure(OpenLibrary(path));
+    const int opened = OpenLibrary(path);
+    ShowBoardStatus(LibraryInitStatus());
+    return ShownOnFailure(opened);
 }
 
 int CCameraUnit::WriteParameter(int index, int value) {

@@ -32,6 +32,10 @@ public:
 
     void ShowProgress(int index, int textId) const;
 
+    // "ERROR - %1" filled with the last error's message, and its error box.
+    std::string ErrorMessage() const;
+    void ShowLastError() const;
+
 private:
     int ShownOnFailure(int result) const;
     int WriteAllRows(bool showTexts);

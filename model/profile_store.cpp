@@ -1,5 +1,7 @@
 #include "profile_store.h"
 
+#include "ascii_text.h"
+#include "diagnostic_log.h"
 #include "file_io.h"
 
 #include <cerrno>
@@ -14,25 +16,11 @@
 namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return EqualIgnoringAsciiCase(a, b);
 }
 
 std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+    return ::Trim(text, " \t\r");
 }
 
 bool Quoted(const std::string& value) {
@@ -152,7 +140,9 @@ std::string ProfileStore::ReadText(std::string& text) const {
 
 void ProfileStore::Load() {
     std::string contents;
-    if (std::string refusal = ReadText(contents); !refusal.empty()) {
+    std::string refusal = ReadText(contents);
+    DebugLine(DebugCategory::Profile, "read " + m_path + ": " + (refusal.empty() ? "ok" : refusal));
+    if (!refusal.empty()) {
         // Once refused, the file stays refused for the run: a write must not
         // replace what could not be read.
         if (m_refusal.empty()) {
@@ -240,7 +230,10 @@ Result<void> ProfileStore::Save() {
             return Failure("Cannot create folder \"" + folder.string() + "\": " + ec.message());
         }
     }
-    return FileIo::WriteFileAtomically(m_path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    const Result<void> written =
+        FileIo::WriteFileAtomically(m_path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    DebugLine(DebugCategory::Profile, "write " + m_path + ": " + (written ? "ok" : written.error()));
+    return written;
 }
 
 const ProfileStore::Entry* ProfileStore::Find(const std::string& section,

@@ -1,13 +1,10 @@
 #include "camera_session.h"
 
-#include "com_port.h"
 #include "com_port_profile.h"
-#include "device_url.h"
 #include "error_codes.h"
 #include "file_io.h"
 #include "file_value_ranges.h"
 #include "model_detection.h"
-#include "network_channel.h"
 #include "profile_store.h"
 #include "settings_file.h"
 #include "user_notifier.h"
@@ -156,8 +153,6 @@ CameraSession::Result<CameraSession::Done> CameraSession::Open(const Target& tar
             failure.kind = Failure::Kind::Open;
         }
         m_unit.Close();
-        m_unit.AttachChannel(nullptr);
-        m_line.reset();
         return failure;
     }
     m_open = true;
@@ -192,25 +187,9 @@ CameraSession::Result<CameraSession::Done> CameraSession::OpenLine(const Target&
         return Done{};
     }
     m_device = target.device;
-    int opened = 0;
-    if (IsDeviceUrl(target.device)) {
-        std::string problem;
-        auto line = NetworkChannel::ForUrl(m_unit, target.device, problem);
-        if (line) {
-            line->WatchCancel(&m_cancel);
-        }
-        opened = line ? line->Open(target.baud) : m_unit.SetError(ErrPortOpen, problem);
-        m_line = std::move(line);
-    } else {
-        auto port = std::make_unique<ComPort>(m_unit);
-        port->WatchCancel(&m_cancel);
-        opened = port->Open(target.device, target.baud, 8, 0, 0);
-        m_line = std::move(port);
-    }
-    if (opened < 0) {
+    if (m_unit.OpenDevice(target.device, target.baud) < 0) {
         return CameraFailure();
     }
-    m_unit.AttachChannel(m_line.get());
     return Done{};
 }
 
@@ -232,8 +211,6 @@ CameraSession::Result<CameraSession::Done> CameraSession::DetectModel() {
 void CameraSession::Close() {
     std::lock_guard lock(m_busy);
     m_unit.Close();
-    m_unit.AttachChannel(nullptr);
-    m_line.reset();
     m_open = false;
 }
 

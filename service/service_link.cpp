@@ -1,5 +1,6 @@
 #include "service_link.h"
 
+#include "error_text.h"
 #include "serial_link.h"
 
 int SerialServiceLink::Send(const std::string& message) {
@@ -18,5 +19,5 @@ int SerialServiceLink::SendReceive(const std::string& message, std::string& repl
 }
 
 void SerialServiceLink::ShowLastError() {
-    m_link.ShowLastError();
+    ::ShowLastError(m_link);
 }

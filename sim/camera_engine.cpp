@@ -1,5 +1,6 @@
 #include "camera_engine.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "param_table.h"
 #include "serial_link.h"
@@ -17,19 +18,6 @@ constexpr std::int64_t kBitsPerByte = 10;
 constexpr int kEepromMemory = 0x01;
 constexpr int kFixedHeaderByte = 0xFF;
 
-int HexDigitValue(std::uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // The seven bytes of a register message, or nothing for any other text.
 std::optional<std::array<std::uint8_t, 7>> RegisterMessageBytes(const std::string& text) {
     if (text.size() != CSerialLink::kRegisterMessageLength) {
@@ -37,8 +25,8 @@ std::optional<std::array<std::uint8_t, 7>> RegisterMessageBytes(const std::strin
     }
     std::array<std::uint8_t, 7> bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const int high = HexDigitValue(static_cast<std::uint8_t>(text[2 * i]));
-        const int low = HexDigitValue(static_cast<std::uint8_t>(text[2 * i + 1]));
+        const int high = HexDigitValue(text[2 * i]);
+        const int low = HexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }
@@ -244,8 +232,8 @@ void CameraEngine::HandleFrame(std::int64_t atNs) {
     frame.insert(frame.end(), m_text.begin(), m_text.end());
     frame.push_back(Ctrl::ETX);
     const int expected = CSerialLink::Checksum(frame.data(), static_cast<int>(frame.size()));
-    const int high = HexDigitValue(static_cast<std::uint8_t>(m_checksumDigits[0]));
-    const int low = HexDigitValue(static_cast<std::uint8_t>(m_checksumDigits[1]));
+    const int high = HexDigitValue(static_cast<char>(m_checksumDigits[0]));
+    const int low = HexDigitValue(static_cast<char>(m_checksumDigits[1]));
     const bool checksumOk = high >= 0 && low >= 0 && high * 16 + low == expected;
     if (m_faults.nakFrames > 0 || !checksumOk) {
         if (m_faults.nakFrames > 0) {

@@ -1,5 +1,7 @@
 #include "fault_parser.h"
 
+#include "ascii_text.h"
+
 #include <charconv>
 
 namespace {
@@ -9,19 +11,6 @@ constexpr int kMaxDelayMs = 600000;
 constexpr int kMinBaud = 50;
 constexpr int kMaxBaud = 4000000;
 constexpr std::size_t kMaxStrayBytes = 16;
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 // A plain decimal number within [low, high]: no sign, no blanks, no suffix.
 bool ParseNumber(std::string_view name, std::string_view text, int low, int high, int& value,

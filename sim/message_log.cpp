@@ -1,5 +1,7 @@
 #include "message_log.h"
 
+#include "write_all.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,16 +29,5 @@ void MessageLog::Append(const std::string& text) {
     if (m_fd < 0) {
         return;
     }
-    const std::string line = text + "\n";
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(m_fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(m_fd, text + "\n");
 }

@@ -33,14 +33,20 @@ struct Traced {
     std::string sent;               // the bytes of every TX line, joined
     std::string received;           // the bytes of every RX line, joined
     std::vector<std::string> texts; // the text after " | " of each line
+    int purges = 0;                 // PURGE lines
 };
 
 Traced ParseTrace(const std::string& err) {
     static const std::regex line(
         "\\d\\d:\\d\\d:\\d\\d\\.\\d{3} (TX|RX) ((?:[0-9A-F]{2} )+)\\| (.+)");
+    static const std::regex purge("\\d\\d:\\d\\d:\\d\\d\\.\\d{3} PURGE RX TX");
     Traced traced;
     for (const std::string& text : Lines(err)) {
         std::smatch match;
+        if (std::regex_match(text, purge)) {
+            ++traced.purges;
+            continue;
+        }
         EXPECT_TRUE(std::regex_match(text, match, line)) << text;
         if (match.empty()) {
             continue;
@@ -77,6 +83,7 @@ TEST(VrqctlTrace, OneGetIsTracedByteForByteAsTheCameraSawIt) {
     // Two acknowledgements, then the value 462 (01CE) in the reply.
     EXPECT_EQ(traced.received, kAck + kAck + Reply("01CE00"));
     EXPECT_EQ(traced.texts.front(), "ENQ");
+    EXPECT_EQ(traced.purges, 1) << "the message's purge";
     EXPECT_NE(std::find(traced.texts.begin(), traced.texts.end(),
                         "STX \"01FF810C000000\" ETX \"" +
                             frames::ChecksumDigits("\x02"

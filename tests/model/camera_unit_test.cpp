@@ -45,7 +45,7 @@ public:
 
 class CameraUnit : public testing::Test {
 protected:
-    explicit CameraUnit(int model = 0) : channel(unit, clock) { UseModel(model); }
+    explicit CameraUnit(int model = 0) : channel(clock) { UseModel(model); }
 
     void UseModel(int model) {
         unit.BuildTable(model);
