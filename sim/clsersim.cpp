@@ -6,6 +6,7 @@
 //   CLSERSIM_INIT    ok (default), error (clSerialInit fails, no reference),
 //                    warning (clSerialInit gives a reference and a positive status)
 //   CLSERSIM_LOG     file that gets every accepted message text, one a line
+//   CLSERSIM_SERIAL  the camera's serial number (default that of DefaultIdentity)
 #include "camera_engine.h"
 #include "camera_model.h"
 #include "cl_serial_api.h"
@@ -46,6 +47,7 @@ struct Config {
     FaultSet faults;
     InitMode init = InitMode::Ok;
     std::string log;
+    std::string serial;
 };
 
 std::string Environment(const char* name) {
@@ -77,6 +79,13 @@ bool ReadConfig(Config& config, std::string& error) {
         return false;
     }
     config.log = Environment("CLSERSIM_LOG");
+    config.serial = Environment("CLSERSIM_SERIAL");
+    if (!config.serial.empty()) {
+        if (const std::string problem = SerialNumberProblem(config.serial); !problem.empty()) {
+            error = "CLSERSIM_SERIAL: " + problem;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -129,6 +138,11 @@ CLSERSIM_EXPORT std::int32_t clSerialInit(std::uint32_t serialIndex, void** seri
     }
     auto port = std::make_shared<SimPort>(config.model);
     port->engine.SetFaults(config.faults);
+    if (!config.serial.empty()) {
+        CameraIdentity identity = port->engine.Identity();
+        identity.serial = config.serial;
+        port->engine.SetIdentity(identity);
+    }
     if (!config.log.empty()) {
         if (!port->log.Open(config.log, error)) {
             std::fprintf(stderr, "clsersim: %s\n", error.c_str());

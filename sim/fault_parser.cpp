@@ -1,5 +1,6 @@
 #include "fault_parser.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -9,6 +10,8 @@ constexpr int kMaxDelayMs = 600000;
 constexpr int kMinBaud = 50;
 constexpr int kMaxBaud = 4000000;
 constexpr std::size_t kMaxStrayBytes = 16;
+constexpr int kLastParameter = 128;
+constexpr std::string_view kIgnoreWrite = "ignore-write";
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -62,6 +65,22 @@ bool ParseHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes, std:
     return true;
 }
 
+bool AddIgnoredWrite(std::string_view text, FaultSet& faults, std::string& error) {
+    int index = 0;
+    if (!ParseNumber(kIgnoreWrite, text, 0, kLastParameter, index, error)) {
+        return false;
+    }
+    if (std::find(faults.ignoredWrites.begin(), faults.ignoredWrites.end(), index) ==
+        faults.ignoredWrites.end()) {
+        faults.ignoredWrites.push_back(index);
+    }
+    return true;
+}
+
+bool IsBareNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 } // namespace
 
 bool ApplyFault(std::string_view text, FaultSet& faults, std::string& error) {
@@ -79,7 +98,8 @@ bool ApplyFault(std::string_view text, FaultSet& faults, std::string& error) {
         changed.silent = true;
     } else if (!hasValue &&
                (name == "nak" || name == "corrupt" || name == "stray" || name == "stop-after" ||
-                name == "delay" || name == "reply-delay" || name == "pace")) {
+                name == "delay" || name == "reply-delay" || name == "pace" ||
+                name == kIgnoreWrite)) {
         error = "fault '" + std::string(name) + "' needs a value: " + std::string(name) + "=...";
         return false;
     } else if (name == "nak") {
@@ -96,6 +116,8 @@ bool ApplyFault(std::string_view text, FaultSet& faults, std::string& error) {
         ok = ParseNumber(name, value, 0, kMaxDelayMs, changed.replyDelayMs, error);
     } else if (name == "pace") {
         ok = ParseNumber(name, value, kMinBaud, kMaxBaud, changed.paceBaud, error);
+    } else if (name == kIgnoreWrite) {
+        ok = AddIgnoredWrite(value, changed, error);
     } else {
         error = "unknown fault '" + std::string(text) + "'; known faults:\n" + FaultGrammar();
         return false;
@@ -108,15 +130,26 @@ bool ApplyFault(std::string_view text, FaultSet& faults, std::string& error) {
 
 bool ApplyFaultList(std::string_view list, FaultSet& faults, std::string& error) {
     FaultSet changed = faults;
+    bool inIgnoreList = false;
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t comma = list.find(',', start);
         const std::size_t end = comma == std::string_view::npos ? list.size() : comma;
         const std::string_view text = list.substr(start, end - start);
-        if (!text.empty() && !ApplyFault(text, changed, error)) {
+        start = end + 1;
+        if (text.empty()) {
+            continue;
+        }
+        if (inIgnoreList && IsBareNumber(text)) {
+            if (!AddIgnoredWrite(text, changed, error)) {
+                return false;
+            }
+            continue;
+        }
+        if (!ApplyFault(text, changed, error)) {
             return false;
         }
-        start = end + 1;
+        inIgnoreList = text.substr(0, text.find('=')) == kIgnoreWrite;
     }
     faults = std::move(changed);
     return true;
@@ -131,5 +164,8 @@ const char* FaultGrammar() {
            "      stop-after=K    fall silent after K exchanges\n"
            "      delay=MS        send every answer MS milliseconds late\n"
            "      reply-delay=MS  send replies MS milliseconds later still\n"
-           "      pace=BAUD       carry bytes at BAUD, 10 bits a byte, both ways\n";
+           "      pace=BAUD       carry bytes at BAUD, 10 bits a byte, both ways\n"
+           "      ignore-write=P[,P...]\n"
+           "                      acknowledge writes of parameters P (indexes 0 to 128) but\n"
+           "                      keep their old values\n";
 }

@@ -30,6 +30,7 @@ TEST(FaultParserTest, UnderstandsEveryForm) {
         {"delay=200", With([](FaultSet& f) { f.delayMs = 200; })},
         {"reply-delay=4500", With([](FaultSet& f) { f.replyDelayMs = 4500; })},
         {"pace=9600", With([](FaultSet& f) { f.paceBaud = 9600; })},
+        {"ignore-write=10", With([](FaultSet& f) { f.ignoredWrites = {10}; })},
     };
     for (const GoodFault& c : cases) {
         FaultSet faults;
@@ -63,6 +64,9 @@ TEST(FaultParserTest, RefusesBadFaultsAndChangesNothing) {
         "pace=0",
         "pace=49",
         "reply-delay",
+        "ignore-write",
+        "ignore-write=129",
+        "ignore-write=gain",
     };
     const FaultSet before = With([](FaultSet& f) {
         f.nakFrames = 7;
@@ -101,6 +105,20 @@ TEST(FaultParserTest, ListsApplyAllOrNothing) {
     EXPECT_FALSE(ApplyFaultList("corrupt=4,bogus", faults, error));
     EXPECT_EQ(faults.corruptReplies, 0);
     EXPECT_NE(error.find("bogus"), std::string::npos);
+}
+
+TEST(FaultParserTest, IgnoreWriteTakesTheNumbersThatFollowIt) {
+    FaultSet faults;
+    std::string error;
+    ASSERT_TRUE(ApplyFaultList("ignore-write=10,12,0,nak=1,ignore-write=12", faults, error))
+        << error;
+    EXPECT_EQ(faults.ignoredWrites, (std::vector<int>{10, 12, 0}));
+    EXPECT_EQ(faults.nakFrames, 1);
+
+    EXPECT_FALSE(ApplyFaultList("nak=2,10", faults, error)) << "a number on its own";
+    EXPECT_FALSE(ApplyFaultList("ignore-write=1,200", faults, error));
+    EXPECT_NE(error.find("200"), std::string::npos) << error;
+    EXPECT_EQ(faults.ignoredWrites, (std::vector<int>{10, 12, 0}));
 }
 
 } // namespace
