@@ -5,6 +5,7 @@
 // "service bench unlocked" (a copy or a symbolic link) it offers the service
 // commands too.
 #include "app_icon.h"
+#include "audit_log.h"
 #include "main_frame.h"
 #include "prompts.h"
 #include "qt_prompts.h"
@@ -43,6 +44,8 @@ const char* const kUsage =
     "                 library named without a folder\n"
     "  VRQ_TRACE      a file that receives every byte sent to and received from\n"
     "                 the camera, with time stamps (appended)\n"
+    "  VRQ_AUDIT      where every write to a camera is recorded: a file, off or\n"
+    "                 journal (default $XDG_STATE_HOME/vrq-remote/audit.jsonl)\n"
     "  XDG_CONFIG_HOME\n"
     "                 the profile's folder (default ~/.config)\n"
     "  LC_ALL, LC_MESSAGES, LANG\n"
@@ -93,6 +96,8 @@ int main(int argc, char** argv) {
     if (!trace.Problem().empty()) {
         std::fprintf(stderr, "vrq-remote: %s\n", trace.Problem().c_str());
     }
+    // Every write to a camera is recorded where VRQ_AUDIT says.
+    AuditLog::Start("vrq-remote", ReleaseText());
     int status = 0;
     if (theApp.InitInstance(options)) {
         prompts.SetFallbackOwner(theApp.MainFrame());

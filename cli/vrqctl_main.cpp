@@ -3,6 +3,8 @@
 //
 // Exit status: 0 done, 1 the camera or a file failed (the reason is on
 // standard error), 2 the command line is wrong.
+#include "audit_command.h"
+#include "audit_log.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "com_port_profile.h"
@@ -114,13 +116,6 @@ int ModelToCheckFirst(const Options& options) {
     return kModelBeforeDetection;
 }
 
-// `save DIR/` (or the name of a folder) saves into that folder, into a file
-// named after the camera's device.
-bool NamesAFolder(const std::string& path) {
-    std::error_code ignored;
-    return (!path.empty() && path.back() == '/') || std::filesystem::is_directory(path, ignored);
-}
-
 std::string OnlyDeviceName(const Options& options) {
     if (!options.devices.empty()) {
         return options.devices.front().Name();
@@ -129,6 +124,9 @@ std::string OnlyDeviceName(const Options& options) {
 }
 
 int Run(const Options& options) {
+    if (options.command.front() == "audit") {
+        return RunAuditCommand(options.command, options.json);
+    }
     BuildTableFor(ModelToCheckFirst(options));
     Command command;
     if (const int status = PrepareCommand(options.command, options.json, command);
@@ -143,7 +141,11 @@ int Run(const Options& options) {
     if (!command.NeedsCamera()) {
         return RunCommand(command);
     }
-    if (command.verb == Command::Verb::Save && NamesAFolder(command.path)) {
+    // `save DIR/` (or the name of a folder) saves into that folder, into a file
+    // named after the camera's device; `diff DIR/` compares with that file.
+    const bool perCamera =
+        command.verb == Command::Verb::Save || command.verb == Command::Verb::Diff;
+    if (perCamera && NamesAFolder(command.path)) {
         if (command.path.back() != '/') {
             command.path += '/';
         }
@@ -213,6 +215,8 @@ int main(int argc, char** argv) {
     }
     StderrNotifier notifier(options.verbose);
     InstallNotifier(&notifier);
+    // Every write to a camera is recorded where VRQ_AUDIT says.
+    AuditLog::Start("vrqctl", ReleaseText());
     const int status = Run(options);
     InstallNotifier(nullptr);
     return CheckedOutput(status);

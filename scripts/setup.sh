@@ -12,6 +12,7 @@ packages=(
   ser2net
   python3
   qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
+  nettle-dev nlohmann-json3-dev libsystemd-dev
 )
 
 missing=()
