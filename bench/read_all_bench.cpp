@@ -51,15 +51,8 @@ int main(int argc, char** argv) {
     const std::string vrqctl = argv[first];
     const std::string camsim = argv[first + 1];
     std::vector<int> bauds;
-    for (int i = first + 2; i < argc; ++i) {
-        bauds.push_back(std::atoi(argv[i]));
-        if (bauds.back() <= 0) {
-            std::fprintf(stderr, "read_all_bench: bad baud rate '%s'\n", argv[i]);
-            return 2;
-        }
-    }
-    if (bauds.empty())
-        bauds = {9600, 38400};
+    if (!bench::BaudArguments(argc, argv, first + 2, "read_all_bench", bauds))
+        return 2;
 
     std::vector<std::vector<double>> ratios(bauds.size()), cpuShares(bauds.size());
     std::printf("%7s %9s %9s %9s %7s %9s %7s\n", "baud", "exchanges", "wall s", "wire s", "ratio",

@@ -54,15 +54,8 @@ int main(int argc, char** argv) {
     const std::string vrqctl = argv[first];
     const std::string camsim = argv[first + 1];
     std::vector<int> bauds;
-    for (int i = first + 2; i < argc; ++i) {
-        bauds.push_back(std::atoi(argv[i]));
-        if (bauds.back() <= 0) {
-            std::fprintf(stderr, "verified_load_bench: bad baud rate '%s'\n", argv[i]);
-            return 2;
-        }
-    }
-    if (bauds.empty())
-        bauds = {9600, 38400};
+    if (!bench::BaudArguments(argc, argv, first + 2, "verified_load_bench", bauds))
+        return 2;
     setenv("VRQ_AUDIT", "off", 1);
     const std::string file = WriteDefaultsFile();
 

@@ -433,7 +433,7 @@ int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
         return kExitDone;
     case Command::Verb::WriteAll:
         return FinishFullWrite(camera, EveryParameter(camera, true, "write-all", command.progress),
-                               command.verify);
+                               command.verify, command.progress);
     case Command::Verb::Identity:
         if (camera.ReadAllParameters() < 0) {
             return kExitFailed;
@@ -465,7 +465,7 @@ int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
         }
         camera.NoteLoadedFile(AbsolutePath(command.path), command.fileSha256);
         return FinishFullWrite(camera, EveryParameter(camera, true, "load", command.progress),
-                               command.verify);
+                               command.verify, command.progress);
     case Command::Verb::Show: {
         // A value that load would refuse is marked with the range it left.
         PrintParameters(

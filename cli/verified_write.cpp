@@ -3,6 +3,7 @@
 #include "camera_readback.h"
 #include "camera_unit.h"
 #include "options.h"
+#include "stderr_notifier.h"
 #include "user_notifier.h"
 
 #include <string>
@@ -32,7 +33,7 @@ void NameTheAcknowledged(const CCameraUnit& camera) {
 
 } // namespace
 
-int FinishFullWrite(CCameraUnit& camera, int status, bool verify) {
+int FinishFullWrite(CCameraUnit& camera, int status, bool verify, bool progress) {
     if (status != kExitDone) {
         NameTheAcknowledged(camera);
         return status;
@@ -44,10 +45,18 @@ int FinishFullWrite(CCameraUnit& camera, int status, bool verify) {
     for (int index = 0; index < kParamCount; ++index) {
         written[static_cast<std::size_t>(index)] = camera.GetValue(index, false);
     }
+    const std::vector<int> rows = RowsToCompare(camera, camera.AcknowledgedRows());
+    auto* notifier = dynamic_cast<StderrNotifier*>(&CurrentNotifier());
+    if (notifier) {
+        notifier->BeginProgress("verify", static_cast<int>(rows.size()), progress);
+    }
     std::vector<ValueDifference> differences;
     const int read = CompareWithCamera(
-        camera, RowsToCompare(camera, camera.AcknowledgedRows()),
-        [&written](int index) { return written[static_cast<std::size_t>(index)]; }, differences);
+        camera, rows, [&written](int index) { return written[static_cast<std::size_t>(index)]; },
+        differences);
+    if (notifier) {
+        notifier->EndProgress();
+    }
     if (read < 0) {
         camera.ShowLastError();
         return kExitFailed;
