@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "connection.h"
 #include "device_identity.h"
+#include "line_command.h"
 #include "many_cameras.h"
 #include "model_detection.h"
 #include "options.h"
@@ -126,6 +127,9 @@ std::string OnlyDeviceName(const Options& options) {
 int Run(const Options& options) {
     if (options.command.front() == "audit") {
         return RunAuditCommand(options.command, options.json);
+    }
+    if (options.command.front() == "line") {
+        return RunLineCommand(options);
     }
     BuildTableFor(ModelToCheckFirst(options));
     Command command;

@@ -12,6 +12,8 @@ packages=(
   ser2net
   python3
   qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
+  libtomlplusplus-dev
+  python3-dev pybind11-dev python3-pytest
   nettle-dev nlohmann-json3-dev libsystemd-dev
 )
 
