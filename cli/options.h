@@ -38,6 +38,7 @@ struct Options {
     bool verbose = false;
     bool json = false;  // output as one JSON document
     bool trace = false; // every byte on the wire to standard error
+    bool noVerify = false; // load and write-all do not read back what they wrote
     bool help = false;
     bool version = false;
     std::vector<std::string> command; // the command word and its arguments

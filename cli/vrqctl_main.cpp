@@ -166,11 +166,13 @@ int Run(const Options& options) {
         }
         // With the model read from the cameras, the command is checked again
         // against the table of the model they report.
+        command.verify = !options.noVerify;
         return RunOnEveryCamera(options, command, [&options](int model, Command& again) {
             const std::string path = again.path;
             BuildTableFor(model);
             const int status = PrepareCommand(options.command, options.json, again);
             again.path = path;
+            again.verify = !options.noVerify;
             return status;
         });
     }
@@ -196,6 +198,7 @@ int Run(const Options& options) {
     if (status == kExitDone) {
         // The trace's lines and a bar redrawn in place cannot share one terminal.
         command.progress = !options.trace && ::isatty(STDERR_FILENO) == 1;
+        command.verify = !options.noVerify;
         status = RunCommand(command);
     }
     theCamera.TraceChannel(nullptr);

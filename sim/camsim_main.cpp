@@ -29,12 +29,13 @@ struct Options {
     bool pace = false;
     FaultSet faults;
     std::string log;
+    std::string serial; // empty: the model's default identity
 };
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: vrq-camsim [--link PATH] [--model N] [--baud B --pace]\n"
-                 "                  [--fault FAULT]... [--log FILE]\n"
+                 "                  [--fault FAULT]... [--log FILE] [--serial TEXT]\n"
                  "       vrq-camsim --help | --version\n"
                  "  --link PATH   make PATH a symbolic link to the camera's pseudo-terminal\n"
                  "  --model N     camera model 0 to 6 (default 0)\n"
@@ -43,6 +44,7 @@ void PrintUsage(std::FILE* to) {
                  "  --fault FAULT misbehave; FAULT is one of these, or several joined by commas:\n"
                  "%s"
                  "  --log FILE    append every accepted message text to FILE, one a line\n"
+                 "  --serial TEXT the camera's serial number, 1 to 8 characters (default 1234567)\n"
                  "  --help        show this text\n"
                  "  --version     show the program's version\n"
                  "Prints the pseudo-terminal's path, then serves until SIGTERM or SIGINT.\n",
@@ -60,7 +62,8 @@ bool ParseArguments(int argc, char** argv, Options& options, bool& help, bool& v
             option = option.substr(0, equals);
         }
         const bool takesValue = option == "--link" || option == "--model" || option == "--baud" ||
-                                option == "--fault" || option == "--log";
+                                option == "--fault" || option == "--log" ||
+                                option == "--serial";
         if (option == "--help" || option == "-h") {
             help = true;
             return true;
@@ -88,6 +91,12 @@ bool ParseArguments(int argc, char** argv, Options& options, bool& help, bool& v
                 return false;
             }
             (option == "--link" ? options.link : options.log) = value;
+        } else if (option == "--serial") {
+            if (const std::string problem = SerialNumberProblem(value); !problem.empty()) {
+                std::fprintf(stderr, "vrq-camsim: %s\n", problem.c_str());
+                return false;
+            }
+            options.serial = value;
         } else if (option == "--model") {
             const auto model = ParseDecimal(value, 0, kModelCount - 1);
             if (!model) {
@@ -154,6 +163,11 @@ int main(int argc, char** argv) {
     try {
         PtyCamera camera(options.model, options.link);
         camera.SetFaults(options.faults);
+        if (!options.serial.empty()) {
+            CameraIdentity identity = camera.Identity();
+            identity.serial = options.serial;
+            camera.SetIdentity(identity);
+        }
         if (log.IsOpen()) {
             camera.SetMessageObserver([&log](const std::string& text) { log.Append(text); });
         }

@@ -125,6 +125,11 @@ TEST(VrqctlVerifiedLoad, NamesAWriteTheCameraDidNotKeep) {
     EXPECT_EQ(load.err, "vrqctl: The camera does not hold every value written:\n"
                         "  10 GAIN: written 100, read 0\n");
 
+    const clitest::Outcome unverified =
+        RunVrqctl({"--no-verify", "--port", refusing.Link(), "load", file});
+    EXPECT_EQ(unverified.status, 0) << unverified.err;
+    EXPECT_EQ(unverified.err, "");
+
     const clitest::Outcome writeAll = RunVrqctl({"--port", refusing.Link(), "write-all"});
     EXPECT_EQ(writeAll.status, 0) << "the defaults are what the camera holds: " << writeAll.err;
 }

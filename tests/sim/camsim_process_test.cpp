@@ -69,6 +69,7 @@ TEST(CamsimProcessTest, RefusesBadArgumentsWithStatus2) {
     const std::vector<std::vector<std::string>> cases = {
         {"--model", "7"}, {"--model", "x"}, {"--baud", "0"}, {"--fault", "nak=x"},
         {"--fault"},      {"--bogus"},      {"--link", ""},  {"--pace=1"},
+        {"--serial", ""}, {"--serial", "123456789"},
     };
     for (const auto& arguments : cases) {
         testproc::Child camsim(VRQ_CAMSIM_PATH, arguments);
