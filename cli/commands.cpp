@@ -122,13 +122,16 @@ std::string RawTextProblem(const std::string& text) {
 }
 
 int PrepareRaw(const std::vector<std::string>& arguments, const char* synopsis, Command& command) {
+    // "--" ends raw's options, so that a text may start with "-".
     std::size_t at = 0;
-    if (!arguments.empty() && arguments[0].size() > 1 && arguments[0][0] == '-') {
-        if (arguments[0] != "--read") {
-            return UsageError("raw: unknown option '" + arguments[0] + "'", synopsis);
-        }
+    if (at < arguments.size() && arguments[at] == "--read") {
         command.readReply = true;
-        at = 1;
+        ++at;
+    }
+    if (at < arguments.size() && arguments[at] == "--") {
+        ++at;
+    } else if (at < arguments.size() && arguments[at].size() > 1 && arguments[at][0] == '-') {
+        return UsageError("raw: unknown option '" + arguments[at] + "'", synopsis);
     }
     if (arguments.size() != at + 1) {
         return UsageError(arguments.size() <= at

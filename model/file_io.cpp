@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,22 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// Makes the folders on the way to the file at `path` that do not exist yet.
+bool CreateFoldersFor(const std::string& path, std::string& error) {
+    const std::filesystem::path target(path);
+    if (target.filename().empty()) {
+        error = "No file name in \"" + path + "\"";
+        return false;
+    }
+    const std::filesystem::path folder = target.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::create_directories(folder, ec) && ec) {
+        error = "Cannot create folder \"" + folder.string() + "\": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 // The file a save of `path` replaces: the path itself, or the file a
 // symbolic link at it names. Empty, with the reason in `error`, when the save
 // must not go ahead: the path names anything but a regular file the user may
@@ -143,7 +160,10 @@ std::string SaveTarget(const std::string& path, std::string& error) {
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         std::string& error) {
+                         std::string& error, MissingFolders missing) {
+    if (missing == MissingFolders::Create && !CreateFoldersFor(path, error)) {
+        return false;
+    }
     const std::string target = SaveTarget(path, error);
     if (target.empty()) {
         return false;

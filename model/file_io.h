@@ -22,8 +22,10 @@ bool ReadFile(const std::string& path, std::size_t limit, std::vector<std::uint8
 // saved to; anything else (a FIFO, a device, a folder, a write-protected
 // file, a link that leads nowhere) is refused before anything is written, and
 // so is a file whose folder is write-protected, since it cannot be replaced
-// whole.
+// whole. With MissingFolders::Create the folders leading to the file are made
+// first where they do not exist yet.
+enum class MissingFolders { Refuse, Create };
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         std::string& error);
+                         std::string& error, MissingFolders missing = MissingFolders::Refuse);
 
 } // namespace FileIo

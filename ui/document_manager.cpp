@@ -1,6 +1,6 @@
 #include "document_manager.h"
 
-#include "atomic_file.h"
+#include "file_io.h"
 #include "menu_128.h"
 #include "recent_file_list.h"
 #include "sdi_document.h"
@@ -178,7 +178,7 @@ OpenResult DocumentManager::OpenDocumentFile(const std::string& path) {
     }
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!AtomicFile::Read(absolute, m_document.MaxLoadSize(), bytes, error)) {
+    if (!FileIo::ReadFile(absolute, m_document.MaxLoadSize(), bytes, error)) {
         Tell(ShellStringId::kFailedToOpen, error);
         return OpenResult::Failed;
     }
@@ -280,7 +280,8 @@ bool DocumentManager::DoSave(const std::string& path, bool replace) {
 
 bool DocumentManager::WriteDocument(const std::string& path) {
     std::string error;
-    if (!AtomicFile::Write(path, m_document.Store(), error)) {
+    if (!FileIo::WriteFileAtomically(path, m_document.Store(), error,
+                                     FileIo::MissingFolders::Create)) {
         Tell(ShellStringId::kFailedToSave, error);
         return false;
     }

@@ -149,6 +149,22 @@ TEST_F(SettingsFileOnDisk, AtomicSaveReplacesAndReadsBack) {
         << "no temporary file is left behind";
 }
 
+TEST_F(SettingsFileOnDisk, MissingFoldersAreMadeOnlyWhenAsked) {
+    const std::string path = (folder / "new" / "deeper" / "camera.H57").string();
+    std::string error;
+    EXPECT_FALSE(FileIo::WriteFileAtomically(path, Bytes{1}, error));
+    EXPECT_FALSE(std::filesystem::exists(folder / "new"));
+    ASSERT_TRUE(
+        FileIo::WriteFileAtomically(path, Bytes{1}, error, FileIo::MissingFolders::Create))
+        << error;
+    Bytes read;
+    ASSERT_TRUE(FileIo::ReadFile(path, 1 << 20, read, error)) << error;
+    EXPECT_EQ(read, (Bytes{1}));
+    EXPECT_FALSE(FileIo::WriteFileAtomically((folder / "new/").string(), Bytes{1}, error,
+                                             FileIo::MissingFolders::Create));
+    EXPECT_NE(error.find("No file name"), std::string::npos) << error;
+}
+
 TEST_F(SettingsFileOnDisk, FailedSaveLeavesThePreviousFile) {
     const std::string path = (folder / "camera.H57").string();
     std::string error;
