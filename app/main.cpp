@@ -6,6 +6,7 @@
 // commands too.
 #include "app_icon.h"
 #include "diagnostic_categories.h"
+#include "audit_log.h"
 #include "main_frame.h"
 #include "prompts.h"
 #include "qt_prompts.h"
@@ -47,6 +48,8 @@ const char* const kUsage =
     "                 library named without a folder\n"
     "  VRQ_TRACE      a file that receives every byte sent to and received from\n"
     "                 the camera, with time stamps (appended)\n"
+    "  VRQ_AUDIT      where every write to a camera is recorded: a file, off or\n"
+    "                 journal (default $XDG_STATE_HOME/vrq-remote/audit.jsonl)\n"
     "  XDG_CONFIG_HOME\n"
     "                 the profile's folder (default ~/.config)\n"
     "  LC_ALL, LC_MESSAGES, LANG\n"
@@ -93,6 +96,8 @@ int main(int argc, char** argv) {
     }
     // VRQ_DEBUG=CATEGORY,...: the diagnostic log, also into the trace file.
     const DiagnosticCategories diagnostics(trace.Fd());
+    // Every write to a camera is recorded where VRQ_AUDIT says.
+    AuditLog::Start("vrq-remote", ReleaseText());
     int status = 0;
     if (theApp.InitInstance(options)) {
         prompts.SetFallbackOwner(theApp.MainFrame());

@@ -42,5 +42,8 @@ int OpenChosenChannel(const ChannelChoice& choice, CCameraUnit& unit) {
     if (choice.connection == kConnectionComPort) {
         return unit.OpenComLink(choice.portOrBoard + 1, BaudRateOfIndex(choice.baudIndex));
     }
-    return unit.OpenLibraryLink(LibraryFileOf(choice.portOrBoard, choice.dllPath));
+    // A COM port's device is the link's own; a library names itself.
+    const std::string library = LibraryFileOf(choice.portOrBoard, choice.dllPath);
+    unit.SetDeviceName(library);
+    return unit.OpenLibraryLink(library);
 }

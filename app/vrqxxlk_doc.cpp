@@ -8,6 +8,7 @@
 #include "panel_texts.h"
 #include "prompts.h"
 #include "serial_port_dlg.h"
+#include "sha256.h"
 #include "settings_file.h"
 #include "shell_strings.h"
 #include "string_ids.h"
@@ -73,6 +74,8 @@ LoadResult CVRQXXLKDoc::Load(const std::vector<std::uint8_t>& bytes, const std::
     for (std::size_t index = 0; index < values->size(); ++index) {
         theCamera.SetValue(static_cast<int>(index), (*values)[index], true);
     }
+    theCamera.NoteLoadedFile(
+        path, Sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
     WriteAllParams();
     return LoadResult::Loaded;
 }

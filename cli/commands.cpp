@@ -3,18 +3,23 @@
 #include "ascii_text.h"
 #include "camera_model.h"
 #include "camera_unit.h"
+#include "diff_command.h"
 #include "file_io.h"
 #include "file_value_ranges.h"
 #include "json_writer.h"
+#include "many_cameras.h"
 #include "model_detection.h"
 #include "options.h"
 #include "parameter_json.h"
 #include "ports_command.h"
 #include "settings_file.h"
+#include "settings_input.h"
 #include "stderr_notifier.h"
 #include "user_notifier.h"
+#include "verified_write.h"
 
 #include <climits>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 
@@ -39,6 +44,7 @@ constexpr VerbEntry kVerbs[] = {
     {"show", Command::Verb::Show, 1, "show FILE", true},
     {"raw", Command::Verb::Raw, 1, "raw [--read] TEXT", false},
     {"ports", Command::Verb::Ports, 0, "ports", true},
+    {"diff", Command::Verb::Diff, 1, "diff FILE | diff DIR/", true},
 };
 
 std::string NameOf(int index) {
@@ -179,22 +185,19 @@ int PrepareParameter(const std::vector<std::string>& arguments, const char* syno
 
 // Reads and decodes the settings file, all or nothing.
 int PrepareFile(Command& command) {
-    const auto bytes = FileIo::ReadFile(command.path, SettingsFile::kMaxFileSize);
-    if (!bytes) {
-        std::fprintf(stderr, "vrqctl: %s\n", bytes.error().c_str());
-        return kExitFailed;
-    }
-    auto values = SettingsFile::Decode(bytes->data(), bytes->size());
-    if (!values) {
-        std::fprintf(stderr, "vrqctl: %s: %s%s\n", command.path.c_str(),
-                     values.error().problem.c_str(),
-                     command.verb == Command::Verb::Load ? " Nothing was written." : "");
+    const Result<SettingsInput, SettingsInputError> input = ReadSettingsInput(command.path);
+    if (!input) {
+        std::fprintf(stderr, "vrqctl: %s%s\n", input.error().problem.c_str(),
+                     input.error().damaged && command.verb == Command::Verb::Load
+                         ? " Nothing was written."
+                         : "");
         return kExitFailed;
     }
     // A value outside its range would reach the camera as no control of the
     // application could set it: such a file is not loaded at all.
     if (command.verb == Command::Verb::Load) {
-        if (const auto problems = FindOutOfRangeValues(theCamera, *values); !problems.empty()) {
+        if (const auto problems = FindOutOfRangeValues(theCamera, input->values);
+            !problems.empty()) {
             std::string named = DescribeOutOfRange(theCamera, problems.front());
             if (problems.size() > 1) {
                 named += " (and " + std::to_string(problems.size() - 1) + " more)";
@@ -204,7 +207,8 @@ int PrepareFile(Command& command) {
             return kExitFailed;
         }
     }
-    command.values = *std::move(values);
+    command.values = input->values;
+    command.fileSha256 = input->sha256;
     return kExitDone;
 }
 
@@ -333,6 +337,13 @@ void PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
     PrintJson(out, json.EndObject());
 }
 
+// The file as the audit log names it, wherever vrqctl was started.
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.string();
+}
+
 int Failed(int result) {
     return result < 0 ? kExitFailed : kExitDone;
 }
@@ -402,8 +413,13 @@ int PrepareCommand(const std::vector<std::string>& words, bool json, Command& co
     case Command::Verb::Save:
     case Command::Verb::Load:
     case Command::Verb::Show:
+    case Command::Verb::Diff:
         command.path = arguments[0];
-        return command.verb == Command::Verb::Save ? kExitDone : PrepareFile(command);
+        // The files of diff DIR/ are read camera by camera.
+        return command.verb == Command::Verb::Save ||
+                       (command.verb == Command::Verb::Diff && NamesAFolder(command.path))
+                   ? kExitDone
+                   : PrepareFile(command);
     default:
         return kExitDone;
     }
@@ -419,7 +435,8 @@ int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
                         [&camera](int index) { return camera.GetValue(index, false); });
         return kExitDone;
     case Command::Verb::WriteAll:
-        return EveryParameter(camera, true, "write-all", command.progress);
+        return FinishFullWrite(camera, EveryParameter(camera, true, "write-all", command.progress),
+                               command.verify, command.progress);
     case Command::Verb::Identity:
         if (camera.ReadAllParameters() < 0) {
             return kExitFailed;
@@ -449,7 +466,9 @@ int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
         for (int index = 0; index < kParamCount; ++index) {
             camera.SetValue(index, command.values[static_cast<std::size_t>(index)], true);
         }
-        return EveryParameter(camera, true, "load", command.progress);
+        camera.NoteLoadedFile(AbsolutePath(command.path), command.fileSha256);
+        return FinishFullWrite(camera, EveryParameter(camera, true, "load", command.progress),
+                               command.verify, command.progress);
     case Command::Verb::Show: {
         // A value that load would refuse is marked with the range it left.
         PrintParameters(
@@ -462,10 +481,10 @@ int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
     }
     case Command::Verb::Raw: {
         if (!command.readReply) {
-            return RawFailed(camera, camera.Send(command.text.c_str()));
+            return RawFailed(camera, camera.SendMessage(command.text));
         }
         char reply[CSerialLink::kMaxMessageLength + 6] = {};
-        if (RawFailed(camera, camera.SendReceive(command.text.c_str(), reply)) != kExitDone) {
+        if (RawFailed(camera, camera.SendReceiveMessage(command.text, reply)) != kExitDone) {
             return kExitFailed;
         }
         std::fprintf(out, "%s\n", reply);
@@ -474,6 +493,8 @@ int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
     case Command::Verb::Ports:
         std::fputs(PortsReport(command.json).c_str(), stdout);
         return kExitDone;
+    case Command::Verb::Diff:
+        return RunDiff(command, camera, out);
     }
     return kExitFailed;
 }

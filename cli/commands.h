@@ -10,17 +10,19 @@
 // One vrqctl command, checked in full before any camera is opened: a wrong
 // argument or a damaged settings file must not cost a half-done exchange.
 struct Command {
-    enum class Verb { ReadAll, WriteAll, Identity, Get, Set, Save, Load, Show, Raw, Ports };
+    enum class Verb { ReadAll, WriteAll, Identity, Get, Set, Save, Load, Show, Raw, Ports, Diff };
 
     Verb verb = Verb::ReadAll;
     int index = 0;                    // get, set
     int value = 0;                    // set
-    std::string path;                 // save, load, show
-    std::vector<std::int32_t> values; // load, show: the file's 129 values as stored
+    std::string path;                 // save, load, show, diff
+    std::vector<std::int32_t> values; // load, show, diff FILE: the file's 129 values as stored
+    std::string fileSha256;           // load, show: of the file's bytes, for the audit log
     std::string text;                 // raw
     bool readReply = false;           // raw --read
     bool json = false;                // one JSON document instead of lines
     bool progress = false;            // a progress bar on standard error
+    bool verify = true;               // load, write-all: read back what was written
 
     bool NeedsCamera() const { return verb != Verb::Show && verb != Verb::Ports; }
 };

@@ -22,6 +22,9 @@ Connection::~Connection() {
 }
 
 int Connection::Open(const Options& options) {
+    if (options.library || options.port) {
+        m_camera.SetDeviceName(options.library ? *options.library : *options.port);
+    }
     if (options.library) {
         return m_camera.OpenLibraryLink(*options.library) < 0 ? kExitFailed : kExitDone;
     }

@@ -11,9 +11,6 @@
 #include <thread>
 #include <vector>
 
-// A camera that differs from the line file, or a line that drifted.
-inline constexpr int kExitDiffers = 3;
-
 // What one position's camera showed, kept for its line of output.
 class PositionNotifier final : public UserNotifier {
 public:

@@ -73,7 +73,7 @@ std::string Refusal(const PositionRun& run, bool acceptReplacement) {
 std::string ApplyResult(const PositionRun& run) {
     std::string result;
     if (run.status == kExitDone) {
-        result = "applied";
+        result = "applied and verified";
     } else if (run.status == kExitDiffers) {
         result = "applied, not verified: " + run.notifier.Message();
     } else {
@@ -102,7 +102,7 @@ int WorstStatus(const std::vector<PositionRun>& runs) {
 
 // The recipe's columns: its file and the SHA-256 of its bytes.
 std::string RecipeColumns(const RecipeWork& work) {
-    return work.recipe->path + "\t" + "-";
+    return work.recipe->path + "\t" + work.command.fileSha256;
 }
 
 } // namespace
@@ -131,7 +131,9 @@ int ApplyProduct(const Options& options, const LineFile::Line& line, const std::
                            "with --accept-replacement)");
         return gate;
     }
-    OnEveryPosition(runs, [&runs, &work](PositionRun& run) {
+    OnEveryPosition(runs, [&runs, &work, &product](PositionRun& run) {
+        const bool replaced = run.state == PositionState::Replaced;
+        run.camera->NoteRecipe(product, replaced ? *run.position->serial : std::string());
         RunRecipe(work[static_cast<std::size_t>(&run - runs.data())], run);
     });
     for (std::size_t i = 0; i < runs.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -116,7 +117,8 @@ void RunCommandOn(const Command& command, int model, CameraRun& run) {
     run.camera->ResetAllValues();
     Command own = command;
     own.progress = false;
-    if (own.verb == Command::Verb::Save) {
+    if (own.verb == Command::Verb::Save ||
+        (own.verb == Command::Verb::Diff && NamesAFolder(own.path))) {
         own.path += SaveFileName(run.device.Name());
     }
     CapturedOutput output;
@@ -127,7 +129,7 @@ void RunCommandOn(const Command& command, int model, CameraRun& run) {
         run.status = RunCommand(own, *run.camera, output.File());
         run.output = output.Text();
     }
-    if (run.status != kExitDone) {
+    if (run.status != kExitDone && run.status != kExitDiffers) {
         run.Failed();
     }
     InstallThreadNotifier(nullptr);
@@ -193,7 +195,7 @@ void PrintJsonLine(const CameraRun& run) {
         result.pop_back();
     }
     JsonWriter error;
-    if (run.status == kExitDone) {
+    if (run.status != kExitFailed) {
         error.Null();
     } else {
         error.BeginObject().Key("code").Integer(run.code);
@@ -206,6 +208,11 @@ void PrintJsonLine(const CameraRun& run) {
 }
 
 } // namespace
+
+bool NamesAFolder(const std::string& path) {
+    std::error_code ignored;
+    return (!path.empty() && path.back() == '/') || std::filesystem::is_directory(path, ignored);
+}
 
 std::string SaveFileName(const std::string& device) {
     std::string name;
@@ -245,6 +252,7 @@ int RunOnEveryCamera(const Options& options, Command command,
     OnEveryCamera(runs, [&](CameraRun& run) { RunCommandOn(command, model, run); });
 
     int failed = 0;
+    int differ = 0;
     std::string failures;
     for (const CameraRun& run : runs) {
         if (options.json) {
@@ -253,7 +261,8 @@ int RunOnEveryCamera(const Options& options, Command command,
             PrintPrefixed(run.device.Name(), run.output);
         }
         std::fputs(run.notifier->Complaints().c_str(), stderr);
-        if (run.status != kExitDone) {
+        differ += run.status == kExitDiffers ? 1 : 0;
+        if (run.status == kExitFailed) {
             ++failed;
             failures += (failures.empty() ? "" : ", ") + run.device.Name() +
                         (run.code > 0 ? " (error " + std::to_string(run.code) + ")" : "");
@@ -264,5 +273,5 @@ int RunOnEveryCamera(const Options& options, Command command,
                      failures.c_str());
         return kExitFailed;
     }
-    return kExitDone;
+    return differ > 0 ? kExitDiffers : kExitDone;
 }

@@ -21,3 +21,7 @@ int RunOnEveryCamera(const Options& options, Command command,
 // name with everything but letters, digits, '.', '-' and '_' made '_', and the
 // settings files' extension.
 std::string SaveFileName(const std::string& device);
+
+// Whether `path` names a folder (ends with '/', or is one): save and diff
+// then take the file of each camera's own there.
+bool NamesAFolder(const std::string& path);

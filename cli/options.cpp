@@ -46,6 +46,7 @@ const char* const kHelpBody =
     "  --trace         write every byte sent and received to standard error: time,\n"
     "                  TX or RX, hex, and the bytes as text with ENQ, ACK, NAK, STX\n"
     "                  and ETX by name (one camera only)\n"
+    "  --no-verify     load and write-all do not read back what they wrote\n"
     "  --accept-replacement  line apply: apply a camera whose serial number differs\n"
     "                  from the line file's all the same (both are named)\n"
     "  --help          show this text\n"
@@ -64,14 +65,21 @@ const char* const kHelpBody =
     "  set P V          write the decimal value V to parameter P; V must lie in the\n"
     "                   parameter's range\n"
     "  write-all        write every parameter of a full write, with the model's\n"
-    "                   defaults\n"
+    "                   defaults, then read back what was written\n"
     "  identity         read and print vendor, model, the index of the model the\n"
     "                   name matches (-1: none), serial number and version\n"
     "  save FILE        read every parameter, then save them as a settings file;\n"
     "  save DIR/        into DIR, a file named after the device\n"
     "  load FILE        store a settings file's 129 values and write them all to\n"
-    "                   the camera; a damaged file, or one with a value outside its\n"
-    "                   range, writes nothing\n"
+    "                   the camera, then read back and compare what was written; a\n"
+    "                   damaged file, or one with a value outside its range, writes\n"
+    "                   nothing\n"
+    "  diff FILE        compare the camera with a settings file, one line per\n"
+    "                   difference: INDEX <TAB> NAME <TAB> FILE <TAB> CAMERA\n"
+    "  diff DIR/        each camera with the file save DIR/ wrote for it\n"
+    "  audit verify [FILE]\n"
+    "                   check the audit log's chain (default: the one VRQ_AUDIT\n"
+    "                   names, else $XDG_STATE_HOME/vrq-remote/audit.jsonl)\n"
     "  show FILE        print a settings file's 129 values as read-all prints its\n"
     "                   lines, a value outside its range marked (the ranges of\n"
     "                   --model N; model 0 with auto); opens no camera\n"
@@ -99,8 +107,12 @@ const char* const kHelpBody =
     "/Norvane Ltd./VR-QXXPLK_SLK CONTROL.ini.\n"
     "\n"
     "Exit status: 0 done; 1 the camera or a file failed (the reason is on standard\n"
-    "error); 2 the command line is wrong (nothing was sent to the camera); 3 line\n"
-    "check, apply: a camera differs from the line file; line diff: drift.\n"
+    "error); 2 the command line is wrong (nothing was sent to the camera); 3 the\n"
+    "camera does not hold what it should (diff, a verified load or write-all, line\n"
+    "diff), a camera differs from the line file (line check, line apply), or\n"
+    "audit verify found the chain broken.\n"
+    "Every write to a camera is recorded in the audit log: VRQ_AUDIT=FILE, off or\n"
+    "journal (see vrqctl(1)).\n"
     "See vrqctl(1) for more, with examples.\n";
 
 // Adds the camera of a --port, --com or --library, in the order given.
@@ -188,9 +200,10 @@ std::string LineProblem(const Options& options) {
     const bool line = !options.command.empty() && options.command.front() == "line";
     const bool apply = line && options.command.size() > 1 && options.command[1] == "apply";
     if (line && (!options.devices.empty() || options.simulate || options.model || options.baud ||
-                 options.trace)) {
-        return "the line file names the cameras, their models and speeds: line takes no "
-               "--port, --com, --library, --ports-file, --simulate, --model, --baud or --trace";
+                 options.trace || options.noVerify)) {
+        return "the line file names the cameras, their models and speeds, and line apply "
+               "always reads back: line takes no --port, --com, --library, --ports-file, "
+               "--simulate, --model, --baud, --trace or --no-verify";
     }
     if (options.acceptReplacement && !apply) {
         return "--accept-replacement is an option of line apply";
@@ -221,6 +234,7 @@ std::string ParseOptions(int argc, char** argv, Options& options) {
     app.add_flag("--verbose", options.verbose);
     app.add_flag("--json", options.json);
     app.add_flag("--trace", options.trace);
+    app.add_flag("--no-verify", options.noVerify);
     app.add_flag("--accept-replacement", options.acceptReplacement);
     app.add_flag("-h,--help", options.help);
     app.add_flag("--version", options.version);

@@ -10,6 +10,7 @@
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;     // the camera or a file failed; the reason is shown
 inline constexpr int kExitBadCommand = 2; // the command line is wrong
+inline constexpr int kExitDiffers = 3;    // the camera or a record is not what it should be
 
 // One camera's line as the command line names it.
 struct DeviceChoice {
@@ -37,6 +38,7 @@ struct Options {
     bool verbose = false;
     bool json = false;  // output as one JSON document
     bool trace = false; // every byte on the wire to standard error
+    bool noVerify = false; // load and write-all do not read back what they wrote
     // line apply: a camera whose serial number differs from the line file is
     // applied all the same (the output and the audit log name both numbers).
     bool acceptReplacement = false;

@@ -4,6 +4,8 @@
 // Exit status: 0 done, 1 the camera or a file failed (the reason is on
 // standard error), 2 the command line is wrong.
 #include "ascii_text.h"
+#include "audit_command.h"
+#include "audit_log.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "com_port_profile.h"
@@ -106,13 +108,6 @@ int ModelToCheckFirst(const Options& options) {
     return kModelBeforeDetection;
 }
 
-// `save DIR/` (or the name of a folder) saves into that folder, into a file
-// named after the camera's device.
-bool NamesAFolder(const std::string& path) {
-    std::error_code ignored;
-    return (!path.empty() && path.back() == '/') || std::filesystem::is_directory(path, ignored);
-}
-
 std::string OnlyDeviceName(const Options& options) {
     if (!options.devices.empty()) {
         return options.devices.front().Name();
@@ -121,6 +116,9 @@ std::string OnlyDeviceName(const Options& options) {
 }
 
 int Run(const Options& options) {
+    if (options.command.front() == "audit") {
+        return RunAuditCommand(options.command, options.json);
+    }
     if (options.command.front() == "line") {
         return RunLineCommand(options);
     }
@@ -138,7 +136,11 @@ int Run(const Options& options) {
     if (!command.NeedsCamera()) {
         return RunCommand(command);
     }
-    if (command.verb == Command::Verb::Save && NamesAFolder(command.path)) {
+    // `save DIR/` (or the name of a folder) saves into that folder, into a file
+    // named after the camera's device; `diff DIR/` compares with that file.
+    const bool perCamera =
+        command.verb == Command::Verb::Save || command.verb == Command::Verb::Diff;
+    if (perCamera && NamesAFolder(command.path)) {
         if (command.path.back() != '/') {
             command.path += '/';
         }
@@ -155,11 +157,13 @@ int Run(const Options& options) {
         }
         // With the model read from the cameras, the command is checked again
         // against the table of the model they report.
+        command.verify = !options.noVerify;
         return RunOnEveryCamera(options, command, [&options](int model, Command& again) {
             const std::string path = again.path;
             BuildTableFor(model);
             const int status = PrepareCommand(options.command, options.json, again);
             again.path = path;
+            again.verify = !options.noVerify;
             return status;
         });
     }
@@ -185,6 +189,7 @@ int Run(const Options& options) {
     if (status == kExitDone) {
         // The trace's lines and a bar redrawn in place cannot share one terminal.
         command.progress = !options.trace && ::isatty(STDERR_FILENO) == 1;
+        command.verify = !options.noVerify;
         status = RunCommand(command);
     }
     theCamera.TraceChannel(nullptr);
@@ -208,6 +213,8 @@ int main(int argc, char** argv) {
     }
     StderrNotifier notifier(options.verbose);
     InstallNotifier(&notifier);
+    // Every write to a camera is recorded where VRQ_AUDIT says.
+    AuditLog::Start("vrqctl", ReleaseText());
     const int status = Run(options);
     InstallNotifier(nullptr);
     return CheckedOutput(status);

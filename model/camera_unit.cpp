@@ -1,16 +1,21 @@
 #include "camera_unit.h"
 
+#include "audit_log.h"
+#include "camera_write_record.h"
 #include "error_codes.h"
 #include "error_text.h"
 #include "string_ids.h"
 #include "string_table.h"
 #include "user_notifier.h"
 
+#include <utility>
+
 CCameraUnit theCamera;
 
 namespace {
 constexpr int kMemoryEeprom = 0x01;
 constexpr int kFixedByte = 0xFF;
+constexpr int kLastSerialRegister = Param::SerialNumber + 3;
 } // namespace
 
 std::string CCameraUnit::ErrorMessage() const {
@@ -67,6 +72,23 @@ int CCameraUnit::ReadAllParameters() {
 }
 
 int CCameraUnit::DoWriteParameter(int index, int value) {
+    AuditedWrite audit;
+    if (!audit.Refusal().empty()) {
+        return RefuseUnrecorded(audit.Refusal());
+    }
+    const int result = WriteOneParameter(index, value);
+    AuditRecord record = CameraWriteRecord(*this, "parameter");
+    if (result >= 0) {
+        record.parameters.push_back(RecordedParameter(*this, index, value));
+    } else {
+        record.failed = RecordedParameter(*this, index, value);
+    }
+    RecordResult(record, *this, result);
+    KeepRecord(audit, record);
+    return result;
+}
+
+int CCameraUnit::WriteOneParameter(int index, int value) {
     const ParamEntry& row = Entry(index);
     if (WriteRegister(kMemoryEeprom, kFixedByte, row.writeCommand, row.address, row.minimum,
                       row.maximum, ToCamera(index, value)) < 0) {
@@ -85,7 +107,13 @@ int CCameraUnit::DoReadParameter(int index) {
                      row.maximum, value) < 0) {
         return SetError(ErrSoftware);
     }
-    return SetValue(index, ToInternal(index, value), false);
+    const int changed = SetValue(index, ToInternal(index, value), false);
+    // Its last register completes the serial number: what the camera said,
+    // whatever a settings file later stores in its place.
+    if (index == kLastSerialRegister) {
+        m_serialNumberRead = StoredSerialNumber(*this);
+    }
+    return changed;
 }
 
 int CCameraUnit::DoWriteAll() {
@@ -99,7 +127,20 @@ int CCameraUnit::DoReadAll() {
 // The long operations report how far they are; where the notifier asks for
 // it, each row's transfer puts its progress text into the status bar as a
 // single one does.
+//
+// The whole write is one record of the audit log, naming every parameter the
+// camera acknowledged, and the one that failed.
 int CCameraUnit::WriteAllRows(bool showTexts) {
+    AuditRecord record = CameraWriteRecord(*this, m_loadedFile.empty() ? "write-all" : "load");
+    record.file = std::exchange(m_loadedFile, {});
+    record.fileSha256 = std::exchange(m_loadedFileSha256, {});
+    record.product = std::exchange(m_product, {});
+    record.commissionedSerial = std::exchange(m_commissionedSerial, {});
+    m_acknowledgedRows.clear();
+    AuditedWrite audit;
+    if (!audit.Refusal().empty()) {
+        return RefuseUnrecorded(audit.Refusal());
+    }
     const int total = CountRows(kParamWriteAll);
     int done = 0;
     for (int index = 0; index < kParamCount; ++index) {
@@ -109,12 +150,81 @@ int CCameraUnit::WriteAllRows(bool showTexts) {
         if (showTexts) {
             ShowProgress(index, StringId::kSending);
         }
-        if (DoWriteParameter(index, GetValue(index, false)) < 0) {
-            return SetError(ErrSoftware);
+        const int value = GetValue(index, false);
+        if (WriteOneParameter(index, value) < 0) {
+            const int result = SetError(ErrSoftware);
+            record.failed = RecordedParameter(*this, index, value);
+            RecordResult(record, *this, result);
+            KeepRecord(audit, record);
+            return result;
         }
+        record.parameters.push_back(RecordedParameter(*this, index, value));
+        m_acknowledgedRows.push_back(index);
         CurrentNotifier().SetProgress(++done, total);
     }
+    KeepRecord(audit, record);
     return 0;
+}
+
+int CCameraUnit::SendMessage(const std::string& text) {
+    if (!MessageWrites(text)) {
+        return Send(text.c_str());
+    }
+    AuditedWrite audit;
+    if (!audit.Refusal().empty()) {
+        return RefuseUnrecorded(audit.Refusal());
+    }
+    const int result = Send(text.c_str());
+    AuditRecord record = CameraWriteRecord(*this, "message");
+    record.message = text;
+    RecordResult(record, *this, result);
+    KeepRecord(audit, record);
+    return result;
+}
+
+int CCameraUnit::SendReceiveMessage(const std::string& text, char* reply) {
+    if (!MessageWrites(text)) {
+        return SendReceive(text.c_str(), reply);
+    }
+    AuditedWrite audit;
+    if (!audit.Refusal().empty()) {
+        return RefuseUnrecorded(audit.Refusal());
+    }
+    const int result = SendReceive(text.c_str(), reply);
+    AuditRecord record = CameraWriteRecord(*this, "message");
+    record.message = text;
+    RecordResult(record, *this, result);
+    KeepRecord(audit, record);
+    return result;
+}
+
+std::string CCameraUnit::DeviceName() const {
+    return m_deviceName.empty() ? FailurePlace() : m_deviceName;
+}
+
+void CCameraUnit::NoteLoadedFile(std::string path, std::string sha256) {
+    m_loadedFile = std::move(path);
+    m_loadedFileSha256 = std::move(sha256);
+}
+
+void CCameraUnit::NoteRecipe(std::string product, std::string commissionedSerial) {
+    m_product = std::move(product);
+    m_commissionedSerial = std::move(commissionedSerial);
+}
+
+int CCameraUnit::RefuseUnrecorded(const std::string& reason) {
+    SetError(ErrNone);
+    return SetError(ErrSoftware, reason);
+}
+
+// The write has been made; a record that could not be kept is told, but
+// does not undo it.
+void CCameraUnit::KeepRecord(AuditedWrite& audit, const AuditRecord& record) const {
+    std::string error;
+    if (!audit.Record(record, error)) {
+        CurrentNotifier().ShowError("The write to the camera was made, but not recorded.",
+                                    error);
+    }
 }
 
 int CCameraUnit::ReadAllRows(bool showTexts) {

@@ -4,6 +4,10 @@
 #include "serial_link.h"
 
 #include <string>
+#include <vector>
+
+class AuditedWrite;
+struct AuditRecord;
 
 // The application's one model of the connected camera: the parameter table
 // and values joined with the serial link over one error state.
@@ -35,6 +39,30 @@ public:
     // "ERROR - %1" filled with the last error's message, and its error box.
     std::string ErrorMessage() const;
     void ShowLastError() const;
+    // Raw messages, as the service tools and vrqctl raw send them; a message
+    // that may change the camera is recorded in the audit log like a
+    // parameter write. The link's Send and SendReceive otherwise.
+    int SendMessage(const std::string& text);
+    int SendReceiveMessage(const std::string& text, char* reply);
+
+    // The device the camera is reached on, for the audit log: the name the
+    // program opened it by, else the link's own device path.
+    void SetDeviceName(std::string name) { m_deviceName = std::move(name); }
+    std::string DeviceName() const;
+
+    // The next full write sends the values of this settings file (its path
+    // and the SHA-256 of its bytes), and is recorded as a load of it.
+    void NoteLoadedFile(std::string path, std::string sha256);
+    // ... as the recipe of a line's `product`; `commissionedSerial` is the
+    // serial number the line file names for a camera that replaced that one.
+    void NoteRecipe(std::string product, std::string commissionedSerial);
+
+    // The serial number last read from the camera; empty before.
+    const std::string& SerialNumberRead() const { return m_serialNumberRead; }
+
+    // The rows the camera acknowledged in the last full write, in order: all
+    // of them after a success, those before the failure after a failure.
+    const std::vector<int>& AcknowledgedRows() const { return m_acknowledgedRows; }
 
 private:
     int ShownOnFailure(int result) const;
@@ -42,6 +70,18 @@ private:
     int ReadAllRows(bool showTexts);
     // The rows whose flags include `flag`.
     int CountRows(unsigned flag) const;
+    int WriteOneParameter(int index, int value);
+    // Fails with the audit log's reason: nothing was sent.
+    int RefuseUnrecorded(const std::string& reason);
+    void KeepRecord(AuditedWrite& audit, const AuditRecord& record) const;
+
+    std::string m_deviceName;
+    std::string m_loadedFile;
+    std::string m_loadedFileSha256;
+    std::string m_product;
+    std::string m_commissionedSerial;
+    std::vector<int> m_acknowledgedRows;
+    std::string m_serialNumberRead;
 };
 
 extern CCameraUnit theCamera;

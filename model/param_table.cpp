@@ -61,6 +61,7 @@ int NameIdOfIdentityRow(int index) {
 } // namespace
 
 void CParamTable::BuildTable(int model) {
+    m_model = model;
     m_rows.fill(ParamEntry{});
     for (int i = 0; i < 27; ++i) {
         m_rows[static_cast<std::size_t>(i)] = kBaseRows[i];

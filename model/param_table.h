@@ -62,6 +62,8 @@ public:
     void BuildTable(int model);
 
     const ParamEntry& Entry(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
+    // The model the table was built for (-1 before).
+    int Model() const { return m_model; }
 
     std::int32_t GetDefault(int index, bool converted) const;
     std::int32_t GetMinimum(int index, bool converted) const;
@@ -76,4 +78,5 @@ public:
 
 private:
     std::array<ParamEntry, kParamCount> m_rows{};
+    int m_model = -1;
 };

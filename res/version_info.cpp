@@ -7,7 +7,11 @@ const char* VersionNumber() {
 }
 
 std::string VersionText(const char* program) {
-    std::string text = std::string(program) + " " + VRQ_VERSION;
+    return std::string(program) + " " + ReleaseText();
+}
+
+std::string ReleaseText() {
+    std::string text = VRQ_VERSION;
     const std::string revision = VRQ_REVISION;
     if (!revision.empty()) {
         text += " (git " + revision + ")";

@@ -16,6 +16,7 @@ packages=(
   lintian
   libtomlplusplus-dev
   python3-dev pybind11-dev python3-pytest
+  nettle-dev nlohmann-json3-dev libsystemd-dev
 )
 
 missing=()

@@ -1,15 +1,14 @@
 #include "service_link.h"
 
-#include "error_text.h"
-#include "serial_link.h"
+#include "camera_unit.h"
 
 int SerialServiceLink::Send(const std::string& message) {
-    return m_link.Send(message.c_str());
+    return m_camera.SendMessage(message);
 }
 
 int SerialServiceLink::SendReceive(const std::string& message, std::string& reply) {
     char buffer[kReplyBufferSize] = {};
-    const int result = m_link.SendReceive(message.c_str(), buffer);
+    const int result = m_camera.SendReceiveMessage(message, buffer);
     if (result < 0) {
         reply.clear();
     } else {
@@ -19,5 +18,5 @@ int SerialServiceLink::SendReceive(const std::string& message, std::string& repl
 }
 
 void SerialServiceLink::ShowLastError() {
-    ::ShowLastError(m_link);
+    m_camera.ShowLastError();
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-class CSerialLink;
+class CCameraUnit;
 
 // The link as the service tools use it: one raw message out, optionally one
 // reply back, and the display of the link's last error.
@@ -21,20 +21,21 @@ public:
     virtual void ShowLastError() = 0;
 };
 
-// The service tools' view of a real serial link (for the application,
-// `theCamera`).
+// The service tools' view of a real camera's link (for the application,
+// `theCamera`): its messages that may change the camera are recorded in the
+// audit log.
 class SerialServiceLink final : public ServiceLink {
 public:
     // The room a reply buffer is given, more than the six characters and the
     // terminating zero that a reply fills.
     static constexpr int kReplyBufferSize = 28;
 
-    explicit SerialServiceLink(CSerialLink& link) : m_link(link) {}
+    explicit SerialServiceLink(CCameraUnit& camera) : m_camera(camera) {}
 
     int Send(const std::string& message) override;
     int SendReceive(const std::string& message, std::string& reply) override;
     void ShowLastError() override;
 
 private:
-    CSerialLink& m_link;
+    CCameraUnit& m_camera;
 };

@@ -70,11 +70,13 @@ CameraEngine::CameraEngine(int model) : m_model(model) {
 void CameraEngine::LoadDefaults() {
     CParamTable table;
     table.BuildTable(m_model);
+    m_writeRegisters.assign(kParamCount, WriteRegister{});
     for (int index = 0; index < kParamCount; ++index) {
         const ParamEntry& row = table.Entry(index);
         if (row.writeCommand == 0) {
             continue;
         }
+        m_writeRegisters[static_cast<std::size_t>(index)] = {row.writeCommand, row.address};
         char text[28];
         CSerialLink::BuildRegisterMessage(text, kEepromMemory, kFixedHeaderByte, row.writeCommand,
                                           row.address, row.minimum, row.maximum, row.defaultValue);
@@ -264,7 +266,9 @@ void CameraEngine::HandleRegisterMessage(const std::string& text, std::int64_t a
     const int command = (*bytes)[2];
     const int address = (*bytes)[3];
     if ((command & 0x80) == 0) {
-        SetRegister(memory, command, address, {(*bytes)[4], (*bytes)[5], (*bytes)[6]});
+        if (!IgnoresWrite(memory, command, address)) {
+            SetRegister(memory, command, address, {(*bytes)[4], (*bytes)[5], (*bytes)[6]});
+        }
         return;
     }
     m_replyData.clear();
@@ -273,6 +277,22 @@ void CameraEngine::HandleRegisterMessage(const std::string& text, std::int64_t a
     }
     m_state = State::AwaitReplyAck;
     SendReply(atNs);
+}
+
+bool CameraEngine::IgnoresWrite(int memory, int command, int address) const {
+    if (memory != kEepromMemory) {
+        return false;
+    }
+    return std::any_of(m_faults.ignoredWrites.begin(), m_faults.ignoredWrites.end(),
+                       [&](int index) {
+                           if (index < 0 || index >= kParamCount) {
+                               return false;
+                           }
+                           const WriteRegister& target =
+                               m_writeRegisters[static_cast<std::size_t>(index)];
+                           return target.command != 0 && target.command == command &&
+                                  target.address == address;
+                       });
 }
 
 void CameraEngine::SendReply(std::int64_t atNs) {

@@ -109,9 +109,17 @@ private:
     void Emit(const std::vector<std::uint8_t>& bytes, std::int64_t startNs);
     std::int64_t ByteTimeNs() const;
     bool Stopped() const { return m_faults.stopAfter == 0; }
+    bool IgnoresWrite(int memory, int command, int address) const;
     void LoadDefaults();
 
+    struct WriteRegister {
+        int command = 0; // 0: the parameter cannot be written
+        int address = 0;
+    };
+
     int m_model;
+    // Where a write of each parameter lands, by parameter index.
+    std::vector<WriteRegister> m_writeRegisters;
     FaultSet m_faults;
     std::map<std::uint32_t, RegisterBytes> m_registers;
     std::vector<std::string> m_received;

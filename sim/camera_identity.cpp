@@ -34,6 +34,19 @@ Result<void> CheckIdentity(const CameraIdentity& identity) {
     return {};
 }
 
+std::string SerialNumberProblem(const std::string& serial) {
+    if (serial.empty() || serial.size() > CameraIdentity::kSerialLength) {
+        return "the serial number must be 1 to " + std::to_string(CameraIdentity::kSerialLength) +
+               " characters long, not \"" + serial + "\"";
+    }
+    for (char c : serial) {
+        if (c < 0x20 || c > 0x7E) {
+            return "the serial number may hold printable ASCII characters only";
+        }
+    }
+    return {};
+}
+
 std::array<std::uint16_t, CameraIdentity::kRegisterCount>
 IdentityRegisters(const CameraIdentity& identity) {
     std::array<std::uint8_t, CameraIdentity::kRegisterCount * 2> characters{};

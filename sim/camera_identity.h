@@ -32,6 +32,10 @@ CameraIdentity DefaultIdentity(int model);
 // Succeeds when every field fits its length, else names the field.
 Result<void> CheckIdentity(const CameraIdentity& identity);
 
+// Empty when `serial` can be a camera's serial number (1 to kSerialLength
+// printable ASCII characters), else why not.
+std::string SerialNumberProblem(const std::string& serial);
+
 // The identity as the register values of addresses 0x00 to 0x15: two
 // characters each, first character in the low byte. Fields must fit.
 std::array<std::uint16_t, CameraIdentity::kRegisterCount>

@@ -29,13 +29,14 @@ struct Options {
     bool pace = false;
     FaultSet faults;
     std::string log;
+    std::string serial; // empty: the model's default identity
     bool help = false;
     bool version = false;
 };
 
 void PrintHelp() {
     std::printf("usage: vrq-camsim [--link PATH] [--model N] [--baud B --pace]\n"
-                "                  [--fault FAULT]... [--log FILE]\n"
+                "                  [--fault FAULT]... [--log FILE] [--serial TEXT]\n"
                 "       vrq-camsim --help | --version\n"
                 "  --link PATH   make PATH a symbolic link to the camera's pseudo-terminal\n"
                 "  --model N     camera model 0 to 6 (default 0)\n"
@@ -44,6 +45,7 @@ void PrintHelp() {
                 "  --fault FAULT misbehave; FAULT is one of these, or several joined by commas:\n"
                 "%s"
                 "  --log FILE    append every accepted message text to FILE, one a line\n"
+                "  --serial TEXT the camera's serial number, 1 to 8 characters (default 1234567)\n"
                 "  --help        show this text\n"
                 "  --version     show the program's version\n"
                 "--opt=VALUE works as well as --opt VALUE; -- ends the options.\n"
@@ -86,6 +88,10 @@ std::string ParseArguments(int argc, char** argv, Options& options) {
         const auto baud = ParseDecimal(value, 50, 4000000);
         options.baud = baud.value_or(kDefaultBaud);
         return baud ? "" : "--baud must be 50 to 4000000, not '" + value + "'";
+    });
+    takeValue("--serial", [](const std::string& value, Options& options) {
+        options.serial = value;
+        return SerialNumberProblem(value);
     });
     takeValue("--fault", [](const std::string& value, Options& options) {
         Result<FaultSet> faults = ApplyFaultList(value, options.faults);
@@ -153,6 +159,14 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
     (*camera)->SetFaults(options.faults);
+    if (!options.serial.empty()) {
+        CameraIdentity identity = (*camera)->Identity();
+        identity.serial = options.serial;
+        if (const Result<void> set = (*camera)->SetIdentity(identity); !set) {
+            std::fprintf(stderr, "vrq-camsim: %s\n", set.error().c_str());
+            return kExitFailure;
+        }
+    }
     if (log.IsOpen()) {
         (*camera)->SetMessageObserver([&log](const std::string& text) { log.Append(text); });
     }

@@ -6,6 +6,7 @@
 //   CLSERSIM_INIT    ok (default), error (clSerialInit fails, no reference),
 //                    warning (clSerialInit gives a reference and a positive status)
 //   CLSERSIM_LOG     file that gets every accepted message text, one a line
+//   CLSERSIM_SERIAL  the camera's serial number (default that of DefaultIdentity)
 #include "camera_engine.h"
 #include "camera_model.h"
 #include "cl_serial_api.h"
@@ -46,6 +47,7 @@ struct Config {
     FaultSet faults;
     InitMode init = InitMode::Ok;
     std::string log;
+    std::string serial;
 };
 
 std::string Environment(const char* name) {
@@ -77,6 +79,12 @@ Result<Config> ReadConfig() {
         return Failure("CLSERSIM_INIT must be ok, error or warning, not '" + init + "'");
     }
     config.log = Environment("CLSERSIM_LOG");
+    config.serial = Environment("CLSERSIM_SERIAL");
+    if (!config.serial.empty()) {
+        if (const std::string problem = SerialNumberProblem(config.serial); !problem.empty()) {
+            return Failure("CLSERSIM_SERIAL: " + problem);
+        }
+    }
     return config;
 }
 
@@ -130,6 +138,11 @@ CLSERSIM_EXPORT std::int32_t clSerialInit(std::uint32_t serialIndex, void** seri
     // ReadConfig took only models that exist.
     auto port = std::make_shared<SimPort>(*CameraEngine::ForModel(config.model));
     port->engine.SetFaults(config.faults);
+    if (!config.serial.empty()) {
+        CameraIdentity identity = port->engine.Identity();
+        identity.serial = config.serial;
+        port->engine.SetIdentity(identity);
+    }
     if (!config.log.empty()) {
         if (const Result<void> opened = port->log.Open(config.log); !opened) {
             std::fprintf(stderr, "clsersim: %s\n", opened.error().c_str());

@@ -2,6 +2,7 @@
 
 #include "ascii_text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -11,6 +12,8 @@ constexpr int kMaxDelayMs = 600000;
 constexpr int kMinBaud = 50;
 constexpr int kMaxBaud = 4000000;
 constexpr std::size_t kMaxStrayBytes = 16;
+constexpr int kLastParameter = 128;
+constexpr std::string_view kIgnoreWrite = "ignore-write";
 
 // A plain decimal number within [low, high]: no sign, no blanks, no suffix.
 bool ParseNumber(std::string_view name, std::string_view text, int low, int high, int& value,
@@ -51,6 +54,22 @@ bool ParseHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes, std:
     return true;
 }
 
+bool AddIgnoredWrite(std::string_view text, FaultSet& faults, std::string& error) {
+    int index = 0;
+    if (!ParseNumber(kIgnoreWrite, text, 0, kLastParameter, index, error)) {
+        return false;
+    }
+    if (std::find(faults.ignoredWrites.begin(), faults.ignoredWrites.end(), index) ==
+        faults.ignoredWrites.end()) {
+        faults.ignoredWrites.push_back(index);
+    }
+    return true;
+}
+
+bool IsBareNumber(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 } // namespace
 
 Result<FaultSet> ApplyFault(std::string_view text, const FaultSet& faults) {
@@ -68,7 +87,8 @@ Result<FaultSet> ApplyFault(std::string_view text, const FaultSet& faults) {
         changed.silent = true;
     } else if (!hasValue &&
                (name == "nak" || name == "corrupt" || name == "stray" || name == "stop-after" ||
-                name == "delay" || name == "reply-delay" || name == "pace")) {
+                name == "delay" || name == "reply-delay" || name == "pace" ||
+                name == kIgnoreWrite)) {
         return Failure("fault '" + std::string(name) + "' needs a value: " + std::string(name) +
                        "=...");
     } else if (name == "nak") {
@@ -85,6 +105,8 @@ Result<FaultSet> ApplyFault(std::string_view text, const FaultSet& faults) {
         ok = ParseNumber(name, value, 0, kMaxDelayMs, changed.replyDelayMs, error);
     } else if (name == "pace") {
         ok = ParseNumber(name, value, kMinBaud, kMaxBaud, changed.paceBaud, error);
+    } else if (name == kIgnoreWrite) {
+        ok = AddIgnoredWrite(value, changed, error);
     } else {
         return Failure("unknown fault '" + std::string(text) + "'; known faults:\n" +
                        FaultGrammar());
@@ -97,18 +119,28 @@ Result<FaultSet> ApplyFault(std::string_view text, const FaultSet& faults) {
 
 Result<FaultSet> ApplyFaultList(std::string_view list, FaultSet faults) {
     std::size_t start = 0;
+    bool inIgnoreList = false;
     while (start <= list.size()) {
         const std::size_t comma = list.find(',', start);
         const std::size_t end = comma == std::string_view::npos ? list.size() : comma;
         const std::string_view text = list.substr(start, end - start);
-        if (!text.empty()) {
-            Result<FaultSet> applied = ApplyFault(text, faults);
-            if (!applied) {
-                return applied;
-            }
-            faults = *std::move(applied);
-        }
         start = end + 1;
+        if (text.empty()) {
+            continue;
+        }
+        if (inIgnoreList && IsBareNumber(text)) {
+            std::string error;
+            if (!AddIgnoredWrite(text, faults, error)) {
+                return Failure(std::move(error));
+            }
+            continue;
+        }
+        Result<FaultSet> applied = ApplyFault(text, faults);
+        if (!applied) {
+            return applied;
+        }
+        faults = *std::move(applied);
+        inIgnoreList = text.substr(0, text.find('=')) == kIgnoreWrite;
     }
     return faults;
 }
@@ -122,5 +154,8 @@ const char* FaultGrammar() {
            "      stop-after=K    fall silent after K exchanges\n"
            "      delay=MS        send every answer MS milliseconds late\n"
            "      reply-delay=MS  send replies MS milliseconds later still\n"
-           "      pace=BAUD       carry bytes at BAUD, 10 bits a byte, both ways\n";
+           "      pace=BAUD       carry bytes at BAUD, 10 bits a byte, both ways\n"
+           "      ignore-write=P[,P...]\n"
+           "                      acknowledge writes of parameters P (indexes 0 to 128) but\n"
+           "                      keep their old values\n";
 }

@@ -27,6 +27,11 @@ struct FaultSet {
     // Wire speed in baud; 0 for an unpaced line. A paced line carries one byte
     // per 10 bit times in each direction.
     int paceBaud = 0;
+    // Writes of these parameters (by index) are acknowledged, but their
+    // registers keep the value they had, as firmware refusing a value or an
+    // EEPROM write that did not take would. Rows sharing a register share
+    // the fault.
+    std::vector<int> ignoredWrites;
 
     bool operator==(const FaultSet&) const = default;
 };

@@ -162,11 +162,12 @@ TEST(VrqctlCamera, SaveShowAndLoadCarryTheCamerasSettings) {
     Camsim target(dir, {"--log", log});
     ASSERT_TRUE(target.Serving());
     const clitest::Outcome load =
-        RunVrqctl({"--model", "0", "--port", target.Link(), "load", file});
+        RunVrqctl({"--no-verify", "--model", "0", "--port", target.Link(), "load", file});
     ASSERT_EQ(load.status, 0) << load.err;
     EXPECT_EQ(load.out + load.err, "");
     // A full write: one write message for each of the 26 rows it carries, in
-    // index order (rows sharing an address each send their own).
+    // index order (rows sharing an address each send their own), and without
+    // its read-back nothing more.
     const auto written = Lines(FileText(log));
     std::string addresses;
     for (const std::string& message : written) {
@@ -178,6 +179,15 @@ TEST(VrqctlCamera, SaveShowAndLoadCarryTheCamerasSettings) {
     EXPECT_NE(std::find(written.begin(), written.end(), "01FF010C012C00"), written.end());
     EXPECT_NE(std::find(written.begin(), written.end(), "01FF01171F0000"), written.end());
     EXPECT_EQ(ReadAllLines({"--port", target.Link()}), original);
+}
+
+TEST(VrqctlCamera, IdentityShowsTheSerialNumberTheSimulatorWasGiven) {
+    TempDir dir;
+    Camsim camsim(dir, {"--serial", "LINE3-07"});
+    ASSERT_TRUE(camsim.Serving());
+    const clitest::Outcome run = RunVrqctl({"--port", camsim.Link(), "identity"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("serial  LINE3-07\n"), std::string::npos) << run.out;
 }
 
 // save onto a FIFO, a link that leads nowhere or a write-protected file:

@@ -213,9 +213,9 @@ TEST(VrqctlProgress, LongCommandsDrawABarOnATerminalAndEraseIt) {
     };
     const std::vector<Case> cases = {
         {"read-all", {"read-all"}},
-        {"write-all", {"write-all"}},
+        {"write-all", {"--no-verify", "write-all"}},
         {"save", {"save", saved}},
-        {"load", {"load", saved}},
+        {"load", {"--no-verify", "load", saved}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,11 +1,14 @@
+#include "audit_recording.h"
 #include "notify_scroll_bar.h"
 #include "panel_ids.h"
 #include "panel_view_fixture.h"
+#include "test_process.h"
 #include "widget_driving.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -44,6 +47,25 @@ protected:
         Mouse(bar, QEvent::MouseButtonRelease, at);
     }
 };
+
+TEST_F(PanelSliderTest, EverySliderWriteIsOneRecordOfTheAuditLog) {
+    Open(0);
+    ClearReceived();
+    testproc::TempDir dir;
+    const std::string log = dir / "audit.jsonl";
+    {
+        audittest::RecordingInto recording(log);
+        DragTo(kGainSlider, 50);
+    }
+    const std::vector<std::string> lines = audittest::Lines(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.size(), Received().size()) << "one record a write";
+    const auto record = nlohmann::json::parse(lines.back());
+    EXPECT_EQ(record["action"], "parameter");
+    EXPECT_EQ(record["parameters"][0]["name"], "GAIN");
+    EXPECT_EQ(record["parameters"][0]["value"], 50);
+    EXPECT_EQ(record["result"], "done");
+}
 
 TEST_F(PanelSliderTest, GainDragWritesAtEachMovementAndAtRelease) {
     Open(0);

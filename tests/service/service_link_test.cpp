@@ -1,4 +1,5 @@
 // The service tools over a real serial link whose line is played by a script.
+#include "camera_unit.h"
 #include "error_codes.h"
 #include "error_text.h"
 #include "fake_service_link.h"
@@ -36,7 +37,7 @@ protected:
     }
 
     VirtualClock clock;
-    CSerialLink link;
+    CCameraUnit link;
     ScriptedChannel channel{clock};
     SerialServiceLink service{link};
     RecordingNotifier notifier;

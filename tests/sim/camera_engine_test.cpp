@@ -271,6 +271,21 @@ protected:
     }
 };
 
+TEST_F(EngineTest, AnIgnoredWriteIsAcknowledgedButKeepsTheOldValue) {
+    FaultSet faults;
+    faults.ignoredWrites = {Param::Gain, Param::AgcMode};
+    engine.SetFaults(faults);
+    const CameraEngine::RegisterBytes gainBefore = engine.Register(0x01, 0x01, 0x0C);
+    EXPECT_EQ(Exchange("01FF010C01CE00"), kAck) << "GAIN";
+    EXPECT_EQ(engine.Register(0x01, 0x01, 0x0C), gainBefore);
+    EXPECT_EQ(engine.ReceivedMessages(), std::vector<std::string>{"01FF010C01CE00"});
+    const CameraEngine::RegisterBytes sharedBefore = engine.Register(0x01, 0x01, 0x06);
+    EXPECT_EQ(Exchange("01FF0106000500"), kAck) << "AD CLK shares AGC MODE's register";
+    EXPECT_EQ(engine.Register(0x01, 0x01, 0x06), sharedBefore);
+    EXPECT_EQ(Exchange("01FF0117001F00"), kAck) << "BLACK LEVEL is kept";
+    EXPECT_EQ(engine.Register(0x01, 0x01, 0x17), (CameraEngine::RegisterBytes{0x00, 0x1F, 0x00}));
+}
+
 TEST_F(EngineFaultTest, SilentAnswersNothing) {
     Use([](FaultSet& f) { f.silent = true; });
     Send(kEnq);

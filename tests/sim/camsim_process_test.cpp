@@ -87,6 +87,8 @@ TEST(CamsimProcessTest, RefusesBadArgumentsWithStatus2) {
         {{"--log", "a", "--log=b"}, "--log is given twice"},
         {{"extra"}, "unexpected argument 'extra'"},
         {{"--", "--model"}, "unexpected argument '--model'"},
+        {{"--serial", ""}, "the serial number must be 1 to 8 characters long"},
+        {{"--serial", "123456789"}, "the serial number must be 1 to 8 characters long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -13,7 +13,7 @@ namespace {
 using simtest::Frame;
 
 constexpr const char* kVariables[] = {"CLSERSIM_MODEL", "CLSERSIM_FAULTS", "CLSERSIM_INIT",
-                                      "CLSERSIM_LOG"};
+                                      "CLSERSIM_LOG", "CLSERSIM_SERIAL"};
 
 class ClSerSimTest : public ::testing::Test {
 protected:
@@ -85,6 +85,8 @@ TEST_F(ClSerSimTest, InitAnswersAsConfigured) {
         {"CLSERSIM_MODEL", "7", -1, false},
         {"CLSERSIM_FAULTS", "nak=1,silent", 0, true},
         {"CLSERSIM_FAULTS", "nak", -1, false},
+        {"CLSERSIM_SERIAL", "A-17", 0, true},
+        {"CLSERSIM_SERIAL", "123456789", -1, false},
     };
     for (const Case& c : cases) {
         ::setenv(c.variable, c.value, 1);
@@ -114,6 +116,25 @@ TEST_F(ClSerSimTest, PlaysTheCamera) {
     EXPECT_EQ(Read(1), "\x06");
     Write(Frame("01FF9008000000"));
     EXPECT_EQ(Read(11), "\x06" + Frame("565200"));
+}
+
+TEST_F(ClSerSimTest, KeepsItsSerialNumberAndIgnoresTheWritesItIsToldTo) {
+    ::setenv("CLSERSIM_SERIAL", "A-17", 1);
+    ::setenv("CLSERSIM_FAULTS", "ignore-write=10", 1);
+    Open();
+    Write("\x05");
+    EXPECT_EQ(Read(1), "\x06");
+    Write(Frame("01FF9010000000"));
+    EXPECT_EQ(Read(11), "\x06" + Frame("412D00")) << "'A-' at address 0x10";
+    Write("\x06");
+    Write("\x05");
+    EXPECT_EQ(Read(1), "\x06");
+    Write(Frame("01FF010C01CE00"));
+    EXPECT_EQ(Read(1), "\x06") << "the write is acknowledged";
+    Write("\x05");
+    EXPECT_EQ(Read(1), "\x06");
+    Write(Frame("01FF810C000000"));
+    EXPECT_EQ(Read(11), "\x06" + Frame("000000")) << "and GAIN keeps its default";
 }
 
 TEST_F(ClSerSimTest, PlaysTheCameraOnAPacedLine) {

@@ -30,6 +30,7 @@ TEST(FaultParserTest, UnderstandsEveryForm) {
         {"delay=200", With([](FaultSet& f) { f.delayMs = 200; })},
         {"reply-delay=4500", With([](FaultSet& f) { f.replyDelayMs = 4500; })},
         {"pace=9600", With([](FaultSet& f) { f.paceBaud = 9600; })},
+        {"ignore-write=10", With([](FaultSet& f) { f.ignoredWrites = {10}; })},
     };
     for (const GoodFault& c : cases) {
         const Result<FaultSet> faults = ApplyFault(c.text, FaultSet{});
@@ -62,6 +63,9 @@ TEST(FaultParserTest, RefusesBadFaultsAndChangesNothing) {
         "pace=0",
         "pace=49",
         "reply-delay",
+        "ignore-write",
+        "ignore-write=129",
+        "ignore-write=gain",
     };
     const FaultSet before = With([](FaultSet& f) {
         f.nakFrames = 7;
@@ -99,6 +103,19 @@ TEST(FaultParserTest, ListsApplyAllOrNothing) {
     const Result<FaultSet> partly = ApplyFaultList("corrupt=4,bogus", *faults);
     ASSERT_FALSE(partly) << "no part of a list with a bad fault is applied";
     EXPECT_NE(partly.error().find("bogus"), std::string::npos);
+}
+
+TEST(FaultParserTest, IgnoreWriteTakesTheNumbersThatFollowIt) {
+    const Result<FaultSet> faults =
+        ApplyFaultList("ignore-write=10,12,0,nak=1,ignore-write=12", FaultSet{});
+    ASSERT_TRUE(faults) << faults.error();
+    EXPECT_EQ(faults->ignoredWrites, (std::vector<int>{10, 12, 0}));
+    EXPECT_EQ(faults->nakFrames, 1);
+
+    EXPECT_FALSE(ApplyFaultList("nak=2,10", *faults)) << "a number on its own";
+    const Result<FaultSet> outside = ApplyFaultList("ignore-write=1,200", *faults);
+    ASSERT_FALSE(outside);
+    EXPECT_NE(outside.error().find("200"), std::string::npos) << outside.error();
 }
 
 } // namespace
