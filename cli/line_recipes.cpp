@@ -13,7 +13,7 @@ namespace {
 
 // A position's recipe and the command (load or diff) prepared from it.
 struct RecipeWork {
-    const LineFile::Recipe* recipe = nullptr;
+    LineFile::Recipe recipe;
     Command command;
     std::string output;
 };
@@ -33,7 +33,7 @@ std::vector<RecipeWork> PrepareRecipes(const LineFile::Line& line, const std::st
     std::vector<RecipeWork> work(line.positions.size());
     for (const LineFile::Recipe& recipe : recipes) {
         RecipeWork& own = work[recipe.position];
-        own.recipe = &recipe;
+        own.recipe = recipe;
         // The commands are checked against the application's camera unit:
         // its table is built for each position's model in turn.
         CameraModel = line.positions[recipe.position].model;
@@ -102,7 +102,7 @@ int WorstStatus(const std::vector<PositionRun>& runs) {
 
 // The recipe's columns: its file and the SHA-256 of its bytes.
 std::string RecipeColumns(const RecipeWork& work) {
-    return work.recipe->path + "\t" + work.command.fileSha256;
+    return work.recipe.path + "\t" + work.command.fileSha256;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // back, drift found, and a swapped or wrong camera stopping the whole apply
 // before any write.
 #include "device_server.h"
+#include "sha256.h"
 #include "vrqctl_process.h"
 
 #include <filesystem>
@@ -69,7 +70,7 @@ void SaveRecipe(const TempDir& dir, int model, const std::string& gain, const st
 
 // Four model-4 cameras: top and side on pseudo-terminals, left behind ser2net
 // with RFC 2217, right behind it raw; each simulator logs what it accepted.
-class FourPositions : public ::testing::Test {
+class VrqctlLineFourPositions : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(DeviceServer::Program().empty()) << "ser2net is not installed";
@@ -105,6 +106,20 @@ protected:
             ++number;
         }
     }
+    // vrqctl with the audit log in the scratch folder.
+    clitest::Outcome Vrqctl(const std::vector<std::string>& arguments) const {
+        return RunVrqctl(arguments, {"VRQ_AUDIT=" + AuditLog()});
+    }
+    std::string AuditLog() const { return m_dir / "audit.jsonl"; }
+    // The audit log's record of the load of `recipe`, or the empty text.
+    std::string RecordOf(const std::string& recipe) const {
+        for (const std::string& record : Lines(FileText(AuditLog()))) {
+            if (record.find("\"file\":\"" + recipe + "\"") != std::string::npos) {
+                return record;
+            }
+        }
+        return {};
+    }
     void ExpectNoWrites() const {
         for (const PositionSpec& position : m_positions) {
             EXPECT_EQ(Writes(Log(position.name)), std::vector<std::string>{})
@@ -119,23 +134,20 @@ protected:
     std::vector<PositionSpec> m_positions;
 };
 
-TEST_F(FourPositions, ApplyThenDiffHoldsAndASetDrifts) {
+TEST_F(VrqctlLineFourPositions, ApplyThenDiffHoldsAndASetDrifts) {
     SaveProducts();
     const std::string line = WriteLine(m_positions);
 
-    auto apply = RunVrqctl({"line", "apply", line, "A"});
+    auto apply = Vrqctl({"line", "apply", line, "A"});
     ASSERT_EQ(apply.status, 0) << apply.out << apply.err;
     auto lines = Lines(apply.out);
     ASSERT_EQ(lines.size(), 4u) << apply.out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const PositionSpec& position = m_positions[i];
-        EXPECT_EQ(lines[i].rfind(position.name + "\t" + position.device +
-                                     "\tVR-Q440PLK/SLK\t1234567\t" + Recipe("A", position.name) +
-                                     "\t",
-                                 0),
-                  0u)
-            << lines[i];
-        EXPECT_NE(lines[i].find("\tapplied"), std::string::npos) << lines[i];
+        const std::string recipe = Recipe("A", position.name);
+        EXPECT_EQ(lines[i], position.name + "\t" + position.device + "\tVR-Q440PLK/SLK\t1234567\t" +
+                                recipe + "\t" + Sha256Hex(FileText(recipe)) +
+                                "\tapplied and verified");
     }
     auto diff = RunVrqctl({"line", "diff", line, "A"});
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
@@ -146,50 +158,77 @@ TEST_F(FourPositions, ApplyThenDiffHoldsAndASetDrifts) {
     EXPECT_EQ(diff.status, 3) << diff.err;
     EXPECT_EQ(Lines(diff.out), std::vector<std::string>{"side\t10\tGAIN\t301\t5"}) << diff.err;
 
-    apply = RunVrqctl({"line", "apply", line, "B"});
+    apply = Vrqctl({"line", "apply", line, "B"});
     ASSERT_EQ(apply.status, 0) << apply.out << apply.err;
     lines = Lines(apply.out);
     ASSERT_EQ(lines.size(), 4u) << apply.out;
-    EXPECT_NE(lines[3].find("\t" + Recipe("B", "right") + "\t"), std::string::npos) << lines[3];
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string recipe = Recipe("B", m_positions[i].name);
+        EXPECT_NE(lines[i].find("\t" + recipe + "\t" + Sha256Hex(FileText(recipe)) + "\t"),
+                  std::string::npos)
+            << lines[i];
+    }
+    // One load record per position and product, with the recipe's hash.
+    EXPECT_EQ(Lines(FileText(AuditLog())).size(), 8u) << FileText(AuditLog());
+    const std::string record = RecordOf(Recipe("B", "right"));
+    EXPECT_NE(record.find("\"product\":\"B\""), std::string::npos) << record;
+    EXPECT_NE(record.find("\"file_sha256\":\"" + Sha256Hex(FileText(Recipe("B", "right")))),
+              std::string::npos)
+        << record;
     EXPECT_EQ(RunVrqctl({"line", "diff", line, "B"}).status, 0);
     const auto gain = RunVrqctl({"--port", m_raw->RawUrl(), "get", "gain"});
     EXPECT_EQ(gain.out, "73\n") << gain.err;
 }
 
-TEST_F(FourPositions, AReplacedCameraStopsTheApplyBeforeAnyWrite) {
+TEST_F(VrqctlLineFourPositions, AReplacedCameraStopsTheApplyBeforeAnyWrite) {
     SaveProducts();
-    std::vector<PositionSpec> commissioned = m_positions;
-    commissioned[2].serial = "0012345";
-    const std::string line = WriteLine(commissioned);
+    // The camera behind ser2net with RFC 2217 is swapped for one with another
+    // serial number; the line file still names the one commissioned there.
+    m_telnet.reset();
+    m_cameras[2] = std::make_unique<Camsim>(
+        m_dir, std::vector<std::string>{"--model", "4", "--serial", "0012399", "--log", Log("left")});
+    ASSERT_TRUE(m_cameras[2]->Serving());
+    m_telnet = std::make_unique<DeviceServer>(m_cameras[2]->Link());
+    ASSERT_TRUE(m_telnet->Ready());
+    m_positions[2].device = m_telnet->TelnetUrl();
+    const std::string line = WriteLine(m_positions);
 
-    const auto check = RunVrqctl({"line", "check", line});
+    const auto check = Vrqctl({"line", "check", line});
     EXPECT_EQ(check.status, 3) << check.err;
     EXPECT_NE(check.out.find("left\t" + m_telnet->TelnetUrl() +
-                             "\tVR-Q440PLK/SLK\t1234567\treplaced (the line file names serial "
-                             "number 0012345)\n"),
+                             "\tVR-Q440PLK/SLK\t0012399\treplaced (the line file names serial "
+                             "number 1234567)\n"),
               std::string::npos)
         << check.out;
 
-    const auto refused = RunVrqctl({"line", "apply", line, "A"});
+    const auto refused = Vrqctl({"line", "apply", line, "A"});
     EXPECT_EQ(refused.status, 3) << refused.out << refused.err;
     EXPECT_NE(refused.out.find("\tnot applied: replaced (the line file names serial number "
-                               "0012345)\n"),
+                               "1234567)\n"),
               std::string::npos)
         << refused.out;
     EXPECT_NE(refused.err.find("nothing was written to any camera of the line"),
               std::string::npos)
         << refused.err;
     ExpectNoWrites();
+    EXPECT_EQ(FileText(AuditLog()), "");
 
-    const auto accepted = RunVrqctl({"--accept-replacement", "line", "apply", line, "A"});
+    const auto accepted = Vrqctl({"--accept-replacement", "line", "apply", line, "A"});
     EXPECT_EQ(accepted.status, 0) << accepted.out << accepted.err;
-    EXPECT_NE(accepted.out.find("serial number 1234567 replaces 0012345 of the line file"),
+    EXPECT_NE(accepted.out.find("\tapplied and verified; serial number 0012399 replaces 1234567 "
+                                "of the line file\n"),
               std::string::npos)
         << accepted.out;
     EXPECT_FALSE(Writes(Log("left")).empty());
+    const std::string record = RecordOf(Recipe("A", "left"));
+    EXPECT_NE(record.find("\"serial\":\"0012399\""), std::string::npos) << record;
+    EXPECT_NE(record.find("\"commissioned_serial\":\"1234567\""), std::string::npos) << record;
+    EXPECT_NE(record.find("\"product\":\"A\""), std::string::npos) << record;
+    EXPECT_EQ(RecordOf(Recipe("A", "top")).find("commissioned_serial"), std::string::npos)
+        << "the cameras commissioned at their positions name one serial number";
 }
 
-TEST_F(FourPositions, ACameraOfAnotherModelStopsTheApplyBeforeAnyWrite) {
+TEST_F(VrqctlLineFourPositions, ACameraOfAnotherModelStopsTheApplyBeforeAnyWrite) {
     SaveProducts();
     // The side camera is swapped for a model-0 camera; the line file still
     // names model 4 there.
@@ -199,7 +238,7 @@ TEST_F(FourPositions, ACameraOfAnotherModelStopsTheApplyBeforeAnyWrite) {
     m_positions[1].device = m_cameras[1]->Link();
     const std::string line = WriteLine(m_positions);
 
-    const auto refused = RunVrqctl({"--accept-replacement", "line", "apply", line, "A"});
+    const auto refused = Vrqctl({"--accept-replacement", "line", "apply", line, "A"});
     EXPECT_EQ(refused.status, 3) << refused.out << refused.err;
     EXPECT_NE(refused.out.find("side\t" + m_cameras[1]->Link() +
                                "\tVR-Q410PLK/SLK\t1234567\t" + Recipe("A", "side") +
@@ -210,6 +249,7 @@ TEST_F(FourPositions, ACameraOfAnotherModelStopsTheApplyBeforeAnyWrite) {
               std::string::npos)
         << refused.out;
     ExpectNoWrites();
+    EXPECT_EQ(FileText(AuditLog()), "");
 }
 
 struct RefusedCase {
