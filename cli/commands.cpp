@@ -4,7 +4,7 @@
 #include "camera_unit.h"
 #include "file_io.h"
 #include "file_value_ranges.h"
-#include "json_writer.h"
+#include "json_output.h"
 #include "model_detection.h"
 #include "options.h"
 #include "parameter_json.h"
@@ -213,8 +213,8 @@ void PrintParameter(std::FILE* out, int index, std::int32_t value, const OutOfRa
     std::fprintf(out, "\n");
 }
 
-void PrintJson(std::FILE* out, const JsonWriter& json) {
-    std::fputs(json.Text().c_str(), out);
+void PrintJson(std::FILE* out, const Json& json) {
+    std::fputs(JsonText(json).c_str(), out);
     std::fputc('\n', out);
 }
 
@@ -238,13 +238,12 @@ void PrintParameters(const CCameraUnit& camera, std::FILE* out, const std::vecto
         }
         return;
     }
-    JsonWriter json;
-    json.BeginObject().Key("model").String(ModelDisplayName(CameraModel));
-    json.Key("parameters").BeginArray();
+    Json parameters = Json::array();
     for (int index : indices) {
-        WriteParameterJson(json, camera, CameraModel, index, valueOf(index), problemOf(index));
+        parameters.push_back(
+            ParameterJson(camera, CameraModel, index, valueOf(index), problemOf(index)));
     }
-    PrintJson(out, json.EndArray().EndObject());
+    PrintJson(out, {{"model", ModelDisplayName(CameraModel)}, {"parameters", parameters}});
 }
 
 // The parameters whose row carries `flag`, in index order.
@@ -317,17 +316,16 @@ void PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
         }
         return;
     }
-    JsonWriter json;
-    json.BeginObject();
+    Json json = Json::object();
     for (const auto& field : fields) {
         // The model index is a number (-1 when the name matches no model).
         if (&field == &fields[2]) {
-            json.Key(field.key).Integer(modelIndex);
+            json[field.key] = modelIndex;
         } else {
-            json.Key(field.key).String(field.text);
+            json[field.key] = field.text;
         }
     }
-    PrintJson(out, json.EndObject());
+    PrintJson(out, json);
 }
 
 int Failed(int result) {
@@ -428,10 +426,8 @@ int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
             return kExitFailed;
         }
         if (command.json) {
-            JsonWriter json;
-            WriteParameterJson(json, camera, CameraModel, command.index,
-                               camera.GetValue(command.index, false));
-            PrintJson(out, json);
+            PrintJson(out, ParameterJson(camera, CameraModel, command.index,
+                                         camera.GetValue(command.index, false)));
         } else {
             std::fprintf(out, "%d\n", camera.GetValue(command.index, false));
         }

@@ -3,7 +3,7 @@
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "connection.h"
-#include "json_writer.h"
+#include "json_output.h"
 #include "model_detection.h"
 #include "user_notifier.h"
 
@@ -229,17 +229,17 @@ void PrintJsonLine(const CameraRun& run) {
     while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) {
         result.pop_back();
     }
-    JsonWriter error;
-    if (run.status == kExitDone) {
-        error.Null();
-    } else {
-        error.BeginObject().Key("code").Integer(run.code);
-        error.Key("message").String(run.notifier->Message());
-        error.Key("detail").String(run.notifier->Detail()).EndObject();
+    Json error;
+    if (run.status != kExitDone) {
+        error = {{"code", run.code},
+                 {"message", run.notifier->Message()},
+                 {"detail", run.notifier->Detail()}};
     }
-    std::printf("{\"device\":%s,\"ok\":%s,\"result\":%s,\"error\":%s}\n",
-                JsonQuoted(run.device.Name()).c_str(), run.status == kExitDone ? "true" : "false",
-                result.empty() ? "null" : result.c_str(), error.Text().c_str());
+    const Json line = {{"device", run.device.Name()},
+                       {"ok", run.status == kExitDone},
+                       {"result", result.empty() ? Json() : Json::parse(result)},
+                       {"error", error}};
+    std::printf("%s\n", JsonText(line).c_str());
 }
 
 } // namespace
