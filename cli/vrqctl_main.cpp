@@ -143,6 +143,9 @@ int Run(const Options& options) {
     if (!command.NeedsCamera()) {
         return RunCommand(command);
     }
+    if (const std::string problem = MalformedDeviceProblem(options.devices); !problem.empty()) {
+        return UsageError(problem);
+    }
     if (command.verb == Command::Verb::Save && NamesAFolder(command.path)) {
         if (command.path.back() != '/') {
             command.path += '/';

@@ -258,6 +258,44 @@ TEST(VrqctlManyCameras, CommandLineMistakesAreRefusedBeforeAnyCameraIsOpened) {
     }
 }
 
+// A name that cannot lead to a line is known before anything is sent: no
+// camera is opened, so the good ones listed before it are not written either.
+TEST(VrqctlManyCameras, AMalformedDeviceNameIsRefusedBeforeAnyCameraIsOpened) {
+    TempDir dir;
+    const std::string log = dir / "received.log";
+    Camsim camera(dir, {"--log", log});
+    ASSERT_TRUE(camera.Serving());
+    const std::string list = dir / "line.ports";
+    WriteBytes(list, camera.Link() + "\nrfc2217://127.0.0.1\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--ports-file", list}, {}, "rfc2217://127.0.0.1: the port is missing"},
+        {{"--port", camera.Link(), "--port", "socket://:4001"},
+         {},
+         "socket://:4001: the host is missing"},
+        {{"--port", "socket://127.0.0.1:99999"},
+         {},
+         "socket://127.0.0.1:99999: the port must be a number from 1 to 65535"},
+        {{"--com", "1", "--com", "2"},
+         {"VRQ_COM1=" + camera.Link(), "VRQ_COM2=rfc2217://plant-server"},
+         "COM2 maps to rfc2217://plant-server: the port is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--model", "0", "write-all"});
+        const clitest::Outcome run = RunVrqctl(arguments, c.environment);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("vrqctl: " + c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(FileText(log), "") << "nothing reached the camera";
+}
+
 // Two frame grabbers' libraries, each loaded once in the one process, each
 // camera on its own thread; a library that cannot be loaded fails alone.
 TEST(VrqctlManyCameras, SeveralLibrariesServeTheirCamerasAtOnce) {
