@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -171,12 +172,20 @@ void RunCommandOn(const Command& command, CameraRun& run) {
 }
 
 // Runs `work` on every camera still in the race, each on a thread of its own.
+// A camera whose thread cannot be started fails alone, with the system's reason.
 template <typename Work> void OnEveryCamera(std::vector<CameraRun>& runs, Work work) {
     std::vector<std::jthread> threads;
     threads.reserve(runs.size());
     for (CameraRun& run : runs) {
-        if (run.status == kExitDone) {
+        if (run.status != kExitDone) {
+            continue;
+        }
+        try {
             threads.emplace_back([&work, &run] { work(run); });
+        } catch (const std::system_error& error) {
+            run.notifier->ShowError(
+                std::string("cannot start a thread for this camera: ") + error.what(), {});
+            run.status = kExitFailed;
         }
     }
 }

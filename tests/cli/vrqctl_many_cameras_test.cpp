@@ -8,6 +8,7 @@
 namespace {
 
 using clitest::Camsim;
+using clitest::Child;
 using clitest::FileText;
 using clitest::Lines;
 using clitest::NowMs;
@@ -294,6 +295,33 @@ TEST(VrqctlManyCameras, AMalformedDeviceNameIsRefusedBeforeAnyCameraIsOpened) {
         EXPECT_NE(run.err.find("vrqctl: " + c.message), std::string::npos) << run.err;
     }
     EXPECT_EQ(FileText(log), "") << "nothing reached the camera";
+}
+
+// vrqctl under an address-space limit that leaves room for a few dozen
+// threads' stacks only.
+clitest::Outcome RunVrqctlWithLittleMemory(const std::vector<std::string>& arguments) {
+    std::vector<std::string> shell = {"-c", "ulimit -v 200000 && exec \"$0\" \"$@\"",
+                                      VRQCTL_PATH};
+    shell.insert(shell.end(), arguments.begin(), arguments.end());
+    Child child("/bin/sh", shell);
+    return child.Started() ? child.Finish() : clitest::Outcome{};
+}
+
+TEST(VrqctlManyCameras, AThreadThatCannotStartFailsItsCameraNotTheRun) {
+    if (RunVrqctlWithLittleMemory({"--version"}).status != 0) {
+        GTEST_SKIP() << "this build cannot start under the limit (a sanitizer's shadow memory)";
+    }
+    std::vector<std::string> arguments = {"--model", "0"};
+    for (int n = 1; n <= 100; ++n) {
+        arguments.insert(arguments.end(), {"--port", "/nonexistent/tty" + std::to_string(n)});
+    }
+    arguments.insert(arguments.end(), {"get", "gain"});
+    const clitest::Outcome run = RunVrqctlWithLittleMemory(arguments);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(": cannot start a thread for this camera: "), std::string::npos)
+        << run.err;
+    EXPECT_NE(Lines(run.err).back().find("vrqctl: 100 of 100 cameras failed: "), std::string::npos)
+        << run.err;
 }
 
 // Two frame grabbers' libraries, each loaded once in the one process, each
