@@ -40,7 +40,7 @@ std::string PlainReport(const std::vector<SerialDevice>& devices) {
     return text;
 }
 
-std::string JsonReport(const std::vector<SerialDevice>& devices) {
+Json JsonReport(const std::vector<SerialDevice>& devices) {
     Json com = Json::array();
     for (int port = 1; port <= kComCount; ++port) {
         const ComMapping mapping = ResolveComPort(port);
@@ -60,12 +60,15 @@ std::string JsonReport(const std::vector<SerialDevice>& devices) {
                           {"serial_number", device.serialNumber},
                           {"description", device.Description()}});
     }
-    return JsonText({{"com", com}, {"devices", listed}}) + "\n";
+    return {{"com", com}, {"devices", listed}};
 }
 
 } // namespace
 
-std::string PortsReport(bool json) {
-    const std::vector<SerialDevice> devices = ListSerialDevices();
-    return json ? JsonReport(devices) : PlainReport(devices);
+std::string PortsText() {
+    return PlainReport(ListSerialDevices());
+}
+
+Json PortsJson() {
+    return JsonReport(ListSerialDevices());
 }

@@ -1,6 +1,7 @@
 // vrqctl on several cameras in one run: each vrq-camsim on its own
 // pseudo-terminal, all driven at once.
 #include "device_server.h"
+#include "json_document.h"
 #include "vrqctl_process.h"
 
 #include <gtest/gtest.h>
@@ -212,12 +213,13 @@ TEST(VrqctlManyCameras, JsonGivesOneObjectPerCamera) {
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
                   "{\"device\":\"" + working.Link() +
-                      "\",\"ok\":true,\"result\":{\"index\":10,\"name\":\"GAIN\",\"value\":0,"
-                      "\"text\":\"0.00 dB\"},\"error\":null}",
+                      "\",\"ok\":true,\"result\":{\"model\":\"VR-Q410PLK/SLK\",\"parameters\":"
+                      "[{\"index\":10,\"name\":\"GAIN\",\"value\":0,\"text\":\"0.00 dB\"}]}}",
                   "{\"device\":\"" + nakking.Link() +
-                      "\",\"ok\":false,\"result\":null,\"error\":{\"code\":20,\"message\":"
-                      "\"ERROR - Unexpected character received from camera unit.\",\"detail\":"
-                      "\"\"}}"}));
+                      "\",\"ok\":false,\"error\":{\"code\":20,\"message\":"
+                      "\"ERROR - Unexpected character received from camera unit.\"}}"}));
+    std::string problem;
+    EXPECT_TRUE(clitest::ParsedAnswers(run.out, problem)) << problem;
 }
 
 TEST(VrqctlManyCameras, PortsFileListsTheDevices) {
