@@ -11,20 +11,24 @@
 namespace {
 
 constexpr int kComCount = 10;
+// The device column fits a /dev/serial/by-id name; a longer path (a mapping
+// may hold anything) overruns it rather than padding every row to its length.
+constexpr std::size_t kMaxDeviceColumn = 64;
 
 std::string PlainReport(const std::vector<SerialDevice>& devices) {
     std::vector<ComMapping> mappings;
     std::size_t width = 6;
     for (int port = 1; port <= kComCount; ++port) {
         mappings.push_back(ResolveComPort(port));
-        width = std::max(width, mappings.back().path.size());
+        width = std::clamp(mappings.back().path.size(), width, kMaxDeviceColumn);
     }
     std::string text = "COM    DEVICE" + std::string(width - 6 + 2, ' ') + "FROM\n";
     for (int port = 1; port <= kComCount; ++port) {
         const ComMapping& mapping = mappings[static_cast<std::size_t>(port - 1)];
         char number[8];
         std::snprintf(number, sizeof number, "COM%-2d  ", port);
-        text += number + mapping.path + std::string(width - mapping.path.size() + 2, ' ') +
+        const std::size_t padding = width - std::min(width, mapping.path.size()) + 2;
+        text += number + mapping.path + std::string(padding, ' ') +
                 ComMappingSourceName(mapping.source) + "\n";
     }
     text += "\nSerial devices present:\n";

@@ -12,6 +12,7 @@
 #include "connection.h"
 #include "device_identity.h"
 #include "early_failure.h"
+#include "line_command.h"
 #include "many_cameras.h"
 #include "model_detection.h"
 #include "options.h"
@@ -214,6 +215,9 @@ int RunOnOneCamera(const Options& options, Command command, StderrNotifier& noti
 }
 
 int Run(const Options& options, StderrNotifier& notifier) {
+    if (options.command.front() == "line") {
+        return RunLineCommand(options);
+    }
     BuildTableFor(ModelToCheckFirst(options));
     Command command;
     if (const int status = PrepareCommand(options.command, options.json, command);

@@ -2,27 +2,35 @@
 
 #include "decimal_text.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 constexpr const char* kRawScheme = "socket://";
 constexpr const char* kRfc2217Scheme = "rfc2217://";
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
+// Schemes are case-insensitive: RFC2217:// and Socket:// name network lines too.
+bool StartsWithScheme(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 } // namespace
 
 bool IsDeviceUrl(const std::string& path) {
-    return StartsWith(path, kRawScheme) || StartsWith(path, kRfc2217Scheme);
+    return StartsWithScheme(path, kRawScheme) || StartsWithScheme(path, kRfc2217Scheme);
 }
 
 std::optional<DeviceUrl> ParseDeviceUrl(const std::string& text, std::string& problem) {
     DeviceUrl url;
     std::string rest;
-    if (StartsWith(text, kRawScheme)) {
+    if (StartsWithScheme(text, kRawScheme)) {
         rest = text.substr(std::string(kRawScheme).size());
-    } else if (StartsWith(text, kRfc2217Scheme)) {
+    } else if (StartsWithScheme(text, kRfc2217Scheme)) {
         url.kind = DeviceUrl::Kind::Rfc2217;
         rest = text.substr(std::string(kRfc2217Scheme).size());
     } else {

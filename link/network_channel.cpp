@@ -327,13 +327,16 @@ std::string NetworkChannel::LostReason(int error) const {
 // A server that refuses a connection (ser2net: "Port already in use") says
 // why in a line of text and closes it. True when the data just received is
 // such a line and the close follows within a moment, so that the text is not
-// taken for the camera's bytes.
-bool NetworkChannel::RefusedInWords() const {
+// taken for the camera's bytes. The moment never runs past `deadlineMs`: a far
+// end that keeps printing lines must not stretch every read and every purge.
+bool NetworkChannel::RefusedInWords(std::int64_t deadlineMs) const {
     if (m_lastReceived.empty() || m_lastReceived.back() != '\n' || ServerWords().empty()) {
         return false;
     }
+    const std::int64_t waitMs =
+        std::clamp<std::int64_t>(deadlineMs - NowMs(), 0, kRefusalCloseWaitMs);
     pollfd closing{m_fd, POLLRDHUP, 0};
-    return ::poll(&closing, 1, kRefusalCloseWaitMs) > 0 &&
+    return ::poll(&closing, 1, static_cast<int>(waitMs)) > 0 &&
            (closing.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
@@ -367,7 +370,7 @@ NetworkChannel::Wait NetworkChannel::ReceiveMore(std::int64_t deadlineMs, std::s
     if (m_lastReceived.size() > kLastReceivedKept) {
         m_lastReceived.erase(0, m_lastReceived.size() - kLastReceivedKept);
     }
-    if (RefusedInWords()) {
+    if (RefusedInWords(deadlineMs)) {
         m_input.resize(held);
         reason = LostReason(0);
         return Wait::Lost;

@@ -98,7 +98,7 @@ private:
     Wait WaitFor(short events, std::int64_t deadlineMs, std::string& reason);
     std::string ServerWords() const;
     std::string LostReason(int error) const;
-    bool RefusedInWords() const;
+    bool RefusedInWords(std::int64_t deadlineMs) const;
 
     CErrorState& m_errors;
     DeviceUrl m_address;

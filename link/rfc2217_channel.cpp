@@ -167,7 +167,13 @@ bool Rfc2217Channel::SetLine(std::int64_t deadlineMs, std::string& reason) {
     case Wait::Lost:
         return false;
     }
-    const std::uint32_t baud = FromBigEndian(m_answers[SET_BAUDRATE]);
+    const std::string& baudAnswer = m_answers[SET_BAUDRATE];
+    if (baudAnswer.size() != 4) {
+        reason = "the server confirmed the baud rate in " + std::to_string(baudAnswer.size()) +
+                 " bytes instead of 4";
+        return false;
+    }
+    const std::uint32_t baud = FromBigEndian(baudAnswer);
     if (baud != static_cast<std::uint32_t>(Baud())) {
         reason = "the server set the line to " + std::to_string(baud) + " baud instead of " +
                  std::to_string(Baud());
@@ -218,19 +224,7 @@ void Rfc2217Channel::Decode(const std::uint8_t* bytes, int count, std::string& c
             }
             break;
         case Parse::Command:
-            m_parse = Parse::Data;
-            if (byte == Telnet::IAC) {
-                if (!m_purgePending) {
-                    camera.push_back(static_cast<char>(byte));
-                }
-            } else if (byte >= Telnet::WILL && byte <= Telnet::DONT) {
-                m_verb = byte;
-                m_parse = Parse::Negotiation;
-            } else if (byte == Telnet::SB) {
-                m_sub.clear();
-                m_parse = Parse::Sub;
-            }
-            // Any other command (NOP, go-ahead, data mark...) carries nothing for us.
+            Command(byte, camera);
             break;
         case Parse::Negotiation:
             Negotiation(m_verb, byte, replies);
@@ -250,14 +244,34 @@ void Rfc2217Channel::Decode(const std::uint8_t* bytes, int count, std::string& c
                 }
                 m_parse = Parse::Sub;
             } else {
-                if (byte == Telnet::SE) {
-                    Subnegotiation();
-                }
+                // Any other command ends the subnegotiation and counts as a
+                // command of its own (as BSD telnet takes it), so that nothing
+                // of a malformed or nested one is ever taken for the camera's.
+                Subnegotiation();
                 m_parse = Parse::Data;
+                if (byte != Telnet::SE) {
+                    Command(byte, camera);
+                }
             }
             break;
         }
     }
+}
+
+void Rfc2217Channel::Command(std::uint8_t byte, std::string& camera) {
+    m_parse = Parse::Data;
+    if (byte == Telnet::IAC) {
+        if (!m_purgePending) {
+            camera.push_back(static_cast<char>(byte));
+        }
+    } else if (byte >= Telnet::WILL && byte <= Telnet::DONT) {
+        m_verb = byte;
+        m_parse = Parse::Negotiation;
+    } else if (byte == Telnet::SB) {
+        m_sub.clear();
+        m_parse = Parse::Sub;
+    }
+    // Any other command (NOP, go-ahead, data mark...) carries nothing for us.
 }
 
 // Answers a request only when it changes something, so that two sides that

@@ -36,6 +36,7 @@ private:
     bool TryPurge(std::int64_t deadlineMs, std::string& reason);
     Wait AwaitAnswers(std::initializer_list<int> commands, std::int64_t deadlineMs,
                       std::string& reason);
+    void Command(std::uint8_t byte, std::string& camera);
     void Negotiation(std::uint8_t verb, std::uint8_t option, std::string& replies);
     void Subnegotiation();
 

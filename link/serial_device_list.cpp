@@ -36,6 +36,13 @@ bool HasUart(const fs::path& ttyClass) {
     return !type.empty() && type != "0";
 }
 
+// Only a character device is a serial port: a FIFO, a plain file or a link to
+// nothing named like one is not.
+bool IsCharacterDevice(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_character_file(path, ec);
+}
+
 // `path` inside the tree as a path below `root`, or nothing when it leads out.
 std::string InsideRoot(const fs::path& root, const fs::path& path) {
     const fs::path relative = path.lexically_relative(root);
@@ -52,15 +59,41 @@ fs::path Resolved(const fs::path& link) {
     return ec ? fs::path{} : resolved;
 }
 
+// Since Linux 6.5 a port's device is the serial core's own, on the
+// "serial-base" bus (drivers "port" and "ctrl"); the driver that found the
+// hardware (serial8250, serial, ...) is that of an ancestor.
+std::string HardwareDriver(fs::path device, const fs::path& sys) {
+    for (; !device.empty() && device != sys && device != device.root_path();
+         device = device.parent_path()) {
+        const fs::path driver = Resolved(device / "driver");
+        if (driver.parent_path().parent_path().filename() != "serial-base") {
+            return driver.filename().string();
+        }
+    }
+    return {};
+}
+
+// The device node a /dev/serial/by-id link names, inside the tree: udev makes
+// them point straight at the node ("../../ttyUSB0").
+fs::path LinkTarget(const fs::path& root, const fs::path& link) {
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(link, ec);
+    if (ec) {
+        return {};
+    }
+    return (target.is_absolute() ? root / target.relative_path() : link.parent_path() / target)
+        .lexically_normal();
+}
+
 void ReadSysfs(const fs::path& root, const std::string& name, SerialDevice& device) {
     const fs::path ttyClass = root / "sys/class/tty" / name;
     const fs::path hardware = Resolved(ttyClass / "device");
     if (hardware.empty()) {
         return;
     }
-    device.driver = Resolved(hardware / "driver").filename().string();
-    // The USB device's own attributes sit in an ancestor of the port's folder.
     const fs::path sys = Resolved(root / "sys");
+    device.driver = HardwareDriver(hardware, sys);
+    // The USB device's own attributes sit in an ancestor of the port's folder.
     for (fs::path folder = hardware;
          !folder.empty() && folder != sys && folder != folder.root_path();
          folder = folder.parent_path()) {
@@ -116,7 +149,7 @@ std::vector<SerialDevice> ListSerialDevices(const std::string& rootText) {
     }
     for (const auto& entry : fs::directory_iterator(root / "dev", ec)) {
         const std::string name = entry.path().filename().string();
-        if (!IsCandidateName(name)) {
+        if (!IsCandidateName(name) || !IsCharacterDevice(entry.path())) {
             continue;
         }
         const fs::path ttyClass = root / "sys/class/tty" / name;
@@ -129,9 +162,9 @@ std::vector<SerialDevice> ListSerialDevices(const std::string& rootText) {
         found[device.path] = std::move(device);
     }
     for (const auto& entry : fs::directory_iterator(root / "dev/serial/by-id", ec)) {
-        const fs::path target = Resolved(entry.path());
+        const fs::path target = LinkTarget(root, entry.path());
         const std::string targetPath = target.empty() ? std::string{} : InsideRoot(root, target);
-        if (targetPath.empty()) {
+        if (targetPath.empty() || !IsCharacterDevice(target)) {
             continue;
         }
         SerialDevice& device = found[targetPath];

@@ -25,7 +25,8 @@ struct SerialDevice {
 
 // The serial devices present: every /dev/serial/by-id link with its target,
 // and the ttyUSB*, ttyACM* and real ttyS* ports (those whose driver reports a
-// UART), sorted by device name with numbers in numeric order. `root` is the
-// folder that holds "dev" and "sys"; "/" on a running system, a fake tree in
-// tests. Paths in the result are as seen from inside `root`.
+// UART), sorted by device name with numbers in numeric order. Only character
+// devices count: a FIFO or a dangling link named like a port is left out.
+// `root` is the folder that holds "dev" and "sys"; "/" on a running system, a
+// fake tree in tests. Paths in the result are as seen from inside `root`.
 std::vector<SerialDevice> ListSerialDevices(const std::string& root = "/");

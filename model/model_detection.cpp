@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int kModelNameParams = 8;
+constexpr int kSerialNumberParams = 4;
 
 std::string Folded(std::string text) {
     for (char& c : text) {
@@ -49,28 +50,45 @@ int MatchModelName(const std::string& name) {
     return -1;
 }
 
-std::string StoredModelName(const CCameraUnit& unit) {
-    std::string name;
-    for (int index = Param::ModelName; index < Param::ModelName + kModelNameParams; ++index) {
+std::string StoredIdentityText(const CCameraUnit& unit, int first, int count) {
+    std::string text;
+    for (int index = first; index < first + count; ++index) {
         const int value = unit.GetValue(index, false);
         for (int shift : {0, 8}) {
             const char c = static_cast<char>((value >> shift) & 0xFF);
             if (c == '\0') {
-                return name;
+                return text;
             }
-            name.push_back(c);
+            text.push_back(c);
         }
     }
-    return name;
+    return text;
 }
 
-int ReadModelName(CCameraUnit& unit, std::string& name) {
-    name.clear();
-    for (int index = Param::ModelName; index < Param::ModelName + kModelNameParams; ++index) {
+std::string StoredModelName(const CCameraUnit& unit) {
+    return StoredIdentityText(unit, Param::ModelName, kModelNameParams);
+}
+
+namespace {
+
+// Reads `count` parameters from `first` and gives the text they hold.
+int ReadIdentityText(CCameraUnit& unit, int first, int count, std::string& text) {
+    text.clear();
+    for (int index = first; index < first + count; ++index) {
         if (const int result = unit.DoReadParameter(index); result < 0) {
             return result;
         }
     }
-    name = StoredModelName(unit);
+    text = StoredIdentityText(unit, first, count);
     return 0;
+}
+
+} // namespace
+
+int ReadModelName(CCameraUnit& unit, std::string& name) {
+    return ReadIdentityText(unit, Param::ModelName, kModelNameParams, name);
+}
+
+int ReadSerialNumber(CCameraUnit& unit, std::string& serial) {
+    return ReadIdentityText(unit, Param::SerialNumber, kSerialNumberParams, serial);
 }

@@ -35,7 +35,11 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// Values may hold any byte but a line end; backslash escapes keep them on one line.
+bool Quoted(const std::string& value) {
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
+// A quoted value's backslashes and line ends, escaped to keep it on one line.
 std::string Escape(const std::string& value) {
     std::string out;
     for (char c : value) {
@@ -56,17 +60,36 @@ std::string Escape(const std::string& value) {
     return out;
 }
 
+// Only the escapes Escape() writes are taken; any other backslash stays.
 std::string Unescape(const std::string& value) {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            const char next = value[++i];
-            out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+        if (value[i] == '\\' && (next == '\\' || next == 'n' || next == 'r')) {
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+            ++i;
         } else {
             out += value[i];
         }
     }
     return out;
+}
+
+// A value as people write it by hand: blanks around it do not count, and
+// everything else is taken literally, backslashes included. One in double
+// quotes loses them (as the Windows profile functions have it) and has its
+// escapes undone.
+std::string ReadValue(const std::string& text) {
+    const std::string value = Trim(text);
+    return Quoted(value) ? Unescape(value.substr(1, value.size() - 2)) : value;
+}
+
+// The form of `value` that ReadValue() gives back unchanged: as it is where it
+// can be, else quoted and escaped.
+std::string WrittenValue(const std::string& value) {
+    const bool literal =
+        value.find_first_of("\r\n") == std::string::npos && Trim(value) == value && !Quoted(value);
+    return literal ? value : '"' + Escape(value) + '"';
 }
 
 // Names live in "[section]" and "entry=" forms, so they cannot hold line
@@ -177,20 +200,17 @@ void ProfileStore::Load() {
         if (name.empty()) {
             continue;
         }
-        std::string value = line.substr(equals + 1);
-        if (!value.empty() && value.back() == '\r') {
-            value.pop_back();
-        }
+        std::string value = ReadValue(line.substr(equals + 1));
         auto& entries = sections.back().entries;
         bool replaced = false;
         for (auto& e : entries) {
             if (SameName(e.name, name)) {
-                e.value = Unescape(value);
+                e.value = value;
                 replaced = true;
             }
         }
         if (!replaced) {
-            entries.push_back({name, Unescape(value)});
+            entries.push_back({name, std::move(value)});
         }
     }
     m_sections = std::move(sections);
@@ -208,7 +228,7 @@ bool ProfileStore::Save() {
         }
         out << '[' << section.name << "]\n";
         for (const auto& entry : section.entries) {
-            out << entry.name << '=' << Escape(entry.value) << '\n';
+            out << entry.name << '=' << WrittenValue(entry.value) << '\n';
         }
         out << '\n';
     }

@@ -12,6 +12,13 @@
 // written meanwhile; a missing or malformed file reads as empty (malformed
 // lines are skipped) and never stops the program.
 //
+// Values read as the Windows profile functions read them: blanks around a
+// value do not count, backslashes are plain characters, and a value in double
+// quotes loses them. A value that would not read back as it is (a line end,
+// blanks at either end, enclosing quotes) is written in quotes, with its
+// backslashes and line ends escaped inside them, so every value written reads
+// back unchanged.
+//
 // Only a regular file of at most kMaxFileSize bytes is read, opened without
 // blocking: a FIFO, a device, a link to one, an oversized or unreadable file
 // is refused with a warning on standard error, the run starts with empty

@@ -39,6 +39,8 @@ expected=(
   ./usr/share/man/man1/vrqctl.1.gz ./usr/share/man/man1/vrq-remote.1.gz
   ./usr/share/man/man1/vrq-camsim.1.gz
   ./usr/share/doc/vrq-remote/copyright
+  ./usr/lib/python3/dist-packages/vrq/__init__.py
+  ./usr/lib/python3/dist-packages/vrq/__init__.pyi
 )
 for size in 16 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/vrq-remote.png")
@@ -77,6 +79,13 @@ for page in vrqctl vrq-remote vrq-camsim; do
   [ -z "$warnings" ] || { echo "man $page: $warnings" >&2; exit 1; }
 done
 echo "manual pages: vrqctl(1) vrq-remote(1) vrq-camsim(1)"
+# The installed vrq module, imported by the system's interpreter from its own
+# folder, under the same tests as the build's, against the installed simulator.
+module="$(/usr/bin/python3 -I -c 'import vrq; print(vrq.__file__)')"
+[ "$module" = /usr/lib/python3/dist-packages/vrq/__init__.py ] ||
+  { echo "python3 imports vrq from $module" >&2; exit 1; }
+VRQ_CAMSIM=/usr/bin/vrq-camsim VRQ_CLSERSIM="/$arch_libdir/vrq-remote/libclsersim.so" \
+  /usr/bin/python3 -m pytest -q -p no:cacheprovider "$here/tests/python"
 desktop-file-validate /usr/share/applications/vrq-remote.desktop
 echo "desktop entry valid"
 appstreamcli validate --no-net /usr/share/metainfo/vrq-remote.metainfo.xml

@@ -13,6 +13,8 @@ packages=(
   python3
   nlohmann-json3-dev
   qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
+  libtomlplusplus-dev
+  python3-dev pybind11-dev python3-pytest
 )
 
 missing=()

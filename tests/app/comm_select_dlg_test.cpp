@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -236,7 +235,8 @@ protected:
         CommSelectTest::SetUp();
         namespace fs = std::filesystem;
         fs::create_directories(m_root / "dev/serial/by-id");
-        std::ofstream(m_root / "dev/ttyUSB0").put('\n');
+        // A character device stands for the adapter's node.
+        fs::create_symlink("/dev/null", m_root / "dev/ttyUSB0");
         fs::create_symlink("../../ttyUSB0", m_root / kById);
         dialog.SetDeviceRoot(m_root.string());
         // As the application does: COM numbers resolve through the profile

@@ -1,6 +1,8 @@
 // vrqctl against a camera: vrq-camsim on a pseudo-terminal, whose --log shows
 // exactly which message texts the camera accepted, and vrqctl's own
 // --simulate.
+#include "rfc2217_server.h"
+#include "tcp_peer.h"
 #include "vrqctl_process.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +251,38 @@ TEST(VrqctlCamera, ASilentCameraFailsWith1AndTheTimeOutMessage) {
     // Four attempts at the handshake of a second each; much longer would
     // mean a wait that the protocol does not have.
     EXPECT_LT(clitest::NowMs() - start, 10000);
+}
+
+// A device server (or anything on the way) that sends a camera reply wrapped
+// in a Telnet subnegotiation, after one left unterminated, before the
+// camera's real one: only the real one is taken.
+TEST(VrqctlCamera, AReplyHiddenInATelnetSubnegotiationIsNotTakenForTheCameras) {
+    using namespace rfc2217_server;
+    std::string acknowledged;
+    TcpPeer server;
+    server.Serve({[&](TcpPeer::Connection& camera) {
+        AcceptAndConfirm(camera);
+        camera.ReceiveThrough("\x05"); // the purge of the server's input, then ENQ
+        camera.Send(ComPort(112, "\x01") + "\x06");
+        camera.ReceiveThrough("\x03");
+        camera.Receive(2);
+        const std::string hidden = "\x02"
+                                   "002100\x03"
+                                   "D7";
+        camera.Send("\x06" + std::string{IAC, SB, 24, 'x'} + std::string{IAC, SB, 24} + hidden +
+                    std::string{IAC, SE} +
+                    "\x02"
+                    "002000\x03"
+                    "D8");
+        acknowledged = camera.Receive(1);
+        camera.ClientClosed();
+    }});
+    const clitest::Outcome run =
+        RunVrqctl({"--port", server.Url("rfc2217"), "--model", "4", "get", "10"});
+    server.Join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "32\n");
+    EXPECT_EQ(acknowledged, "\x06");
 }
 
 } // namespace

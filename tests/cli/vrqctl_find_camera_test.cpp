@@ -105,6 +105,26 @@ TEST(VrqctlFindCamera, ComNumbersResolveLikeTheDesktopApplication) {
     EXPECT_TRUE(clitest::ParsedAnswer(json.out, problem)) << problem;
 }
 
+// One mapping to a very long path is shown once, not as the width of every row.
+TEST(VrqctlFindCamera, AVeryLongMappingDoesNotWidenEveryRow) {
+    TempDir dir;
+    UserConfig config(dir);
+    const std::string longPath = "/dev/" + std::string(300000, 'x');
+    config.WriteProfile("[Ports]\nCOM2=" + longPath + "\n");
+    const clitest::Outcome ports = RunVrqctl({"ports"}, {config.Environment()});
+    ASSERT_EQ(ports.status, 0) << ports.err;
+    EXPECT_LT(ports.out.size(), longPath.size() + 4000);
+    const auto lines = Lines(ports.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "COM2   " + longPath + "  profile");
+    const std::regex row("COM(\\d+) +(\\S+) +(\\S+)");
+    for (std::size_t i = 3; i <= 10 && i < lines.size(); ++i) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(lines[i], match, row)) << lines[i];
+        EXPECT_LE(lines[i].size(), 80u) << "fits an 80-column terminal: " << lines[i];
+    }
+}
+
 TEST(VrqctlFindCamera, AProfileThatIsAFifoNeitherStallsNorIsReplaced) {
     TempDir dir;
     UserConfig config(dir);

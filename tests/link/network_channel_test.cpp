@@ -2,6 +2,7 @@
 #include "error_codes.h"
 #include "error_state.h"
 #include "network_channel.h"
+#include "rfc2217_server.h"
 #include "tcp_peer.h"
 
 #include <chrono>
@@ -18,60 +19,7 @@ std::int64_t MsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// Telnet as the far end speaks it.
-constexpr char IAC = '\xFF';
-constexpr char WILL = '\xFB';
-constexpr char WONT = '\xFC';
-constexpr char DO = '\xFD';
-constexpr char DONT = '\xFE';
-constexpr char SB = '\xFA';
-constexpr char SE = '\xF0';
-constexpr char BINARY = 0;
-constexpr char COM_PORT = 44;
-
-std::string Verb(char verb, char option) {
-    return {IAC, verb, option};
-}
-
-std::string ComPort(char command, const std::string& value) {
-    return std::string{IAC, SB, COM_PORT, command} + value + std::string{IAC, SE};
-}
-
-const std::string kClientOffer = Verb(WILL, COM_PORT) + Verb(WILL, BINARY) + Verb(DO, BINARY);
-const std::string kServerAccepts = Verb(DO, COM_PORT) + Verb(DO, BINARY) + Verb(WILL, BINARY);
-
-// Baud rate, data size, parity, stop size, flow control, in the order asked,
-// then a purge of both buffers.
-constexpr int kSetUpCommands = 6;
-
-// The server's side of the set-up: takes the client's offer, accepts it and
-// answers every command with the value asked, or with `confirmedBaud` for the
-// speed when it is given; the last `unanswered` commands get no answer.
-// Returns all the client sent.
-std::string AcceptAndConfirm(Connection& peer, std::uint32_t confirmedBaud = 0,
-                             int unanswered = 0) {
-    std::string received = peer.Receive(kClientOffer.size());
-    peer.Send(kServerAccepts);
-    for (int setting = 0; setting < kSetUpCommands; ++setting) {
-        std::string command = peer.ReceiveThrough({IAC, SE});
-        received += command;
-        if (command.size() < 6) {
-            return received;
-        }
-        std::string answer = command;
-        answer[3] = static_cast<char>(command[3] + 100);
-        if (command[3] == 1 && confirmedBaud != 0) {
-            answer = ComPort(101, {static_cast<char>(confirmedBaud >> 24),
-                                   static_cast<char>(confirmedBaud >> 16),
-                                   static_cast<char>(confirmedBaud >> 8),
-                                   static_cast<char>(confirmedBaud)});
-        }
-        if (setting < kSetUpCommands - unanswered) {
-            peer.Send(answer);
-        }
-    }
-    return received;
-}
+using namespace rfc2217_server;
 
 class NetworkLine : public testing::Test {
 protected:
@@ -218,6 +166,68 @@ INSTANTIATE_TEST_SUITE_P(
                     ServerRequest{"NoOperationIsSkipped", std::string{IAC, '\xF1'}, ""}),
     [](const testing::TestParamInfo<ServerRequest>& info) { return info.param.name; });
 
+// Whatever a server wraps in a subnegotiation, however malformed, nested or
+// cut off, and wherever the segments split it, never reaches the camera's
+// bytes: an IAC and a command other than SE inside one ends it and counts as a
+// command of its own. Each segment is sent on its own; "AB" are the camera's.
+struct HiddenSubnegotiation {
+    const char* name;
+    std::vector<std::string> segments;
+};
+
+void PrintTo(const HiddenSubnegotiation& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HiddenSubnegotiations : public NetworkLine,
+                              public testing::WithParamInterface<HiddenSubnegotiation> {};
+
+TEST_P(HiddenSubnegotiations, NeverReachTheCamerasBytes) {
+    peer.Serve({[&](Connection& server) {
+        AcceptAndConfirm(server);
+        for (const std::string& segment : GetParam().segments) {
+            server.Send(segment);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        server.ClientClosed();
+    }});
+    ASSERT_EQ(Open("rfc2217"), 0) << errors.LastErrorDetail();
+    EXPECT_EQ(Read(2, 300), "AB");
+    EXPECT_EQ(Read(1, 100), "result -5") << "nothing else came from the camera";
+}
+
+const std::string kTerminalType = {IAC, SB, 24};
+const std::string kEnd = {IAC, SE};
+const std::string kHiddenReply = "\x02"
+                                 "002100\x03"
+                                 "D7";
+
+INSTANTIATE_TEST_SUITE_P(
+    Telnet, HiddenSubnegotiations,
+    testing::Values(
+        HiddenSubnegotiation{
+            "UnterminatedThenComplete",
+            {"A" + kTerminalType + "x" + kTerminalType + kHiddenReply + kEnd + "B"}},
+        HiddenSubnegotiation{
+            "NestedInsideAnother",
+            {"A" + kTerminalType + "x" + kTerminalType + kHiddenReply + kEnd + kEnd + "B"}},
+        HiddenSubnegotiation{"EndedByANegotiation",
+                             {"A" + kTerminalType + "x" + Verb(WILL, 3) + "B"}},
+        HiddenSubnegotiation{"EndedByANoOperation",
+                             {"A" + kTerminalType + "x" + std::string{IAC, '\xF1'} + "B"}},
+        HiddenSubnegotiation{"SplitAfterEachIac",
+                             {"A" + kTerminalType + "x" + std::string{IAC},
+                              std::string{SB, 24} + kHiddenReply + std::string{IAC},
+                              std::string{SE} + "B"}},
+        HiddenSubnegotiation{"SplitAfterSubnegotiationBegins",
+                             {"A" + std::string{IAC, SB}, kHiddenReply,
+                              std::string{IAC, IAC} + "y" + std::string{IAC}, std::string{SB},
+                              std::string{24} + kHiddenReply + kEnd + "B"}},
+        HiddenSubnegotiation{
+            "ComPortAnswerInsideAnother",
+            {"A" + kTerminalType + "x" + ComPort(107, std::string{IAC, IAC} + kHiddenReply), "B"}}),
+    [](const testing::TestParamInfo<HiddenSubnegotiation>& info) { return info.param.name; });
+
 // A connection that cannot be set up is error 4 with a reason that says why,
 // and never a hang.
 struct FailedSetUp {
@@ -285,10 +295,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 "did not confirm the line settings", 2900, 6000},
                     FailedSetUp{"SpeedNotTaken", "rfc2217",
                                 [](Connection& server) {
-                                    AcceptAndConfirm(server, 9600);
+                                    AcceptAndConfirm(server, BigEndian(9600));
                                     server.ClientClosed();
                                 },
                                 "9600 baud instead of 38400", 0, 1000},
+                    // 38400 once the bytes are added up, but not in the four
+                    // bytes a confirmation has.
+                    FailedSetUp{"SpeedConfirmedInFiveBytes", "rfc2217",
+                                [](Connection& server) {
+                                    AcceptAndConfirm(server, '\0' + BigEndian(38400));
+                                    server.ClientClosed();
+                                },
+                                "baud rate in 5 bytes instead of 4", 0, 1000},
+                    FailedSetUp{"SpeedConfirmedInThreeBytes", "rfc2217",
+                                [](Connection& server) {
+                                    AcceptAndConfirm(server, BigEndian(38400).substr(1));
+                                    server.ClientClosed();
+                                },
+                                "baud rate in 3 bytes instead of 4", 0, 1000},
                     FailedSetUp{"ClosedAtOnce", "rfc2217",
                                 [](Connection& server) {
                                     server.Receive(kClientOffer.size());
@@ -469,7 +493,7 @@ TEST_F(NetworkLine, Rfc2217PurgeOfInputTravelsWithTheNextBytes) {
 TEST_F(NetworkLine, Rfc2217ServerThatNeverAnswersAPurgeGetsNoneAfterTheFirst) {
     std::string afterSetUp;
     peer.Serve({[&](Connection& server) {
-        AcceptAndConfirm(server, 0, 1);
+        AcceptAndConfirm(server, {}, 1);
         server.Send("ok");
         afterSetUp = server.Receive(1, NetworkChannel::kConnectTimeoutMs + 2000);
     }});
@@ -478,6 +502,28 @@ TEST_F(NetworkLine, Rfc2217ServerThatNeverAnswersAPurgeGetsNoneAfterTheFirst) {
     EXPECT_EQ(Write("?"), 1);
     peer.Join();
     EXPECT_EQ(afterSetUp, "?") << "no purge went to the server";
+}
+
+// A far end that keeps printing lines of text (a console, a logging device):
+// dropping what arrived and a short read each take their own time, not a
+// moment more per line for a close that never comes.
+TEST_F(NetworkLine, ServerPrintingLinesHoldsNeitherPurgeNorReadPastItsTime) {
+    peer.Serve({[](Connection& console) {
+        while (!console.ClientClosed(5)) {
+            console.Send("status line from the console\r\n");
+        }
+    }});
+    ASSERT_EQ(Open("socket", 9600), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto start = Clock::now();
+    EXPECT_EQ(channel->Purge(kPurgeRxClear | kPurgeTxClear), 0) << errors.LastErrorDetail();
+    EXPECT_LT(MsSince(start), 500) << "a purge drops what has arrived without waiting";
+    for (int read = 0; read < 20; ++read) {
+        start = Clock::now();
+        EXPECT_EQ(Read(1, 20).size(), 1u);
+        EXPECT_LT(MsSince(start), 150) << "a read of 20 ms";
+    }
+    channel->Close();
 }
 
 TEST_F(NetworkLine, OperationsBeforeOpenAreErrorThree) {

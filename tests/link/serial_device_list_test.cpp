@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,7 +18,16 @@ class FakeMachine {
 public:
     const std::string& Root() const { return m_root; }
 
-    void DeviceNode(const std::string& name) { File("dev/" + name, ""); }
+    // A character device, as the kernel's nodes are (one that anybody may make).
+    void DeviceNode(const std::string& name) { Link("dev/" + name, "/dev/null"); }
+
+    // Things in /dev named like a port that are none.
+    void Fifo(const std::string& name) {
+        fs::create_directories(Path("dev"));
+        ::mkfifo(Path("dev/" + name).c_str(), 0600);
+    }
+    void PlainFile(const std::string& name) { File("dev/" + name, ""); }
+    void DanglingLink(const std::string& name) { Link("dev/" + name, "no-such-device"); }
 
     // A USB serial adapter: the USB device with its strings, one interface,
     // the port, its tty class entry and the driver link.
@@ -41,11 +51,25 @@ public:
     }
 
     // An on-board port; `uartType` 0 when the driver found no UART there.
-    void BoardPort(const std::string& tty, int uartType) {
-        const std::string port = "sys/devices/platform/serial8250/tty/" + tty;
+    // Before Linux 6.5 the port's device is the controller that `driver` on
+    // `bus` took; since then it is the serial core's port device below the
+    // controller, both on the "serial-base" bus ("port" and "ctrl").
+    enum class Layout { BeforeSerialBase, SerialBase };
+    void BoardPort(const std::string& tty, int uartType, Layout layout = Layout::BeforeSerialBase,
+                   const std::string& controller = "platform/serial8250",
+                   const std::string& bus = "platform", const std::string& driver = "serial8250") {
+        const std::string hardware = "sys/devices/" + controller;
+        DriverLink(hardware, bus, driver);
+        std::string device = hardware;
+        if (layout == Layout::SerialBase) {
+            const std::string name = fs::path(controller).filename().string() + ":0";
+            device = hardware + "/" + name;
+            DriverLink(device, "serial-base", "ctrl");
+            device += "/" + name + ".0";
+            DriverLink(device, "serial-base", "port");
+        }
+        const std::string port = device + "/tty/" + tty;
         File(port + "/type", std::to_string(uartType) + "\n");
-        fs::create_directories(Path("sys/bus/platform/drivers/serial8250"));
-        Link("sys/devices/platform/serial8250/driver", "../../../bus/platform/drivers/serial8250");
         Link(port + "/device", "../..");
         Link("sys/class/tty/" + tty, Relative(port, "sys/class/tty"));
         DeviceNode(tty);
@@ -65,6 +89,12 @@ private:
         fs::create_directories(Path(relative).parent_path());
         std::error_code ignored;
         fs::create_symlink(target, Path(relative), ignored);
+    }
+    void DriverLink(const std::string& device, const std::string& bus, const std::string& driver) {
+        const std::string folder = "sys/bus/" + bus + "/drivers/" + driver;
+        fs::create_directories(Path(folder));
+        fs::create_directories(Path(device));
+        Link(device + "/driver", Relative(folder, device));
     }
     static std::string Relative(const std::string& to, const std::string& from) {
         return fs::path(to).lexically_relative(from).string();
@@ -105,6 +135,13 @@ FakeMachine& Workshop() {
         m->DeviceNode("ttyAMA0");
         m->DeviceNode("ptmx");
         m->DeviceNode("ttyUSB7"); // a node whose device has gone: listed, nothing known
+        m->BoardPort("ttyS4", 4, FakeMachine::Layout::SerialBase);
+        m->BoardPort("ttyS5", 4, FakeMachine::Layout::SerialBase, "pnp0/00:04", "pnp", "serial");
+        m->BoardPort("ttyS6", 0, FakeMachine::Layout::SerialBase);
+        m->Fifo("ttyUSB3");
+        m->PlainFile("ttyUSB4");
+        m->DanglingLink("ttyACM5");
+        m->ById("usb-Pipe-if00", "ttyUSB3");
         return m;
     }();
     return *machine;
@@ -116,8 +153,10 @@ TEST(SerialDeviceList, ListsThePortsPresentInNameOrder) {
     for (const auto& device : devices) {
         paths.push_back(device.path);
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyUSB0",
-                                               "/dev/ttyUSB2", "/dev/ttyUSB7", "/dev/ttyUSB10"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS4",
+                                               "/dev/ttyS5", "/dev/ttyUSB0", "/dev/ttyUSB2",
+                                               "/dev/ttyUSB7", "/dev/ttyUSB10"}))
+        << "no FIFO, plain file or dangling link, and no ttyS without a UART";
 }
 
 class SerialDeviceDetails : public ::testing::TestWithParam<Expected> {};
@@ -146,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"AcmDevice", "/dev/ttyACM0", "/dev/serial/by-id/usb-Arduino_Uno_7543-if00",
                  "cdc_acm", "Arduino Uno, serial 7543 (USB 2341:0043)"},
         Expected{"BoardUart", "/dev/ttyS0", "", "serial8250", "serial8250"},
+        Expected{"BoardUartOnSerialBaseBus", "/dev/ttyS4", "", "serial8250", "serial8250"},
+        Expected{"PnpUartOnSerialBaseBus", "/dev/ttyS5", "", "serial", "serial"},
         Expected{"NodeWithoutDevice", "/dev/ttyUSB7", "", "", "serial port"}),
     [](const auto& info) { return info.param.name; });
 
