@@ -182,10 +182,10 @@ void CCommSelectDlg::StoreComMapping(int port, const std::string& devicePath) {
     if (!m_profile) {
         return;
     }
-    if (!StoreComPortMapping(*m_profile, port, devicePath)) {
+    if (const Result<void> stored = StoreComPortMapping(*m_profile, port, devicePath); !stored) {
         MessageBoxRequest request;
         request.text = "The port setting cannot be kept in the profile.";
-        request.detail = m_profile->LastError();
+        request.detail = stored.error();
         CurrentPrompts().ShowMessage(request);
     }
     ShowComDevicePaths();
@@ -203,7 +203,7 @@ void CCommSelectDlg::OnDetect() {
     choice.baudIndex = m_baudIndex;
     choice.dllPath = m_dllPath;
     auto probe = std::make_unique<CCameraUnit>();
-    probe->BuildTable();
+    probe->BuildTable(CameraModel);
     if (CameraActivity* activity = CameraActivity::Installed()) {
         probe->SetCancelSignal(&activity->Cancel());
         probe->SetCallRunner(activity);

@@ -66,7 +66,7 @@ public:
 void Connect(bool detect, TracingChannel* tracing, CameraRun& run) {
     ThreadNotifierScope scope(*run.notifier);
     run.camera = std::make_unique<CCameraUnit>();
-    run.camera->BuildTable();
+    run.camera->BuildTable(CameraModel);
     run.camera->ResetAllValues();
     if (tracing) {
         run.camera->TraceChannel(tracing);
@@ -99,7 +99,7 @@ void Connect(bool detect, TracingChannel* tracing, CameraRun& run) {
 void RunCommandOn(const Command& command, CameraRun& run) {
     ThreadNotifierScope scope(*run.notifier);
     run.output.clear();
-    run.camera->BuildTable();
+    run.camera->BuildTable(CameraModel);
     run.camera->ResetAllValues();
     CapturedOutput output;
     if (!output.File()) {

@@ -128,13 +128,16 @@ std::string RawTextProblem(const std::string& text) {
 }
 
 int PrepareRaw(const std::vector<std::string>& arguments, const char* synopsis, Command& command) {
+    // "--" ends raw's options, so that a text may start with "-".
     std::size_t at = 0;
-    if (!arguments.empty() && arguments[0].size() > 1 && arguments[0][0] == '-') {
-        if (arguments[0] != "--read") {
-            return Refuse("raw: unknown option '" + arguments[0] + "'", synopsis);
-        }
+    if (at < arguments.size() && arguments[at] == "--read") {
         command.readReply = true;
-        at = 1;
+        ++at;
+    }
+    if (at < arguments.size() && arguments[at] == "--") {
+        ++at;
+    } else if (at < arguments.size() && arguments[at].size() > 1 && arguments[at][0] == '-') {
+        return Refuse("raw: unknown option '" + arguments[at] + "'", synopsis);
     }
     if (arguments.size() != at + 1) {
         return Refuse(arguments.size() <= at
@@ -220,21 +223,19 @@ int PrepareSet(const std::vector<std::string>& arguments, const char* synopsis,
 
 // Reads and decodes the settings file, all or nothing.
 int PrepareFile(Command& command) {
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!FileIo::ReadFile(command.path, SettingsFile::kMaxFileSize, bytes, error)) {
-        return FileProblem(error);
+    const auto bytes = FileIo::ReadFile(command.path, SettingsFile::kMaxFileSize);
+    if (!bytes) {
+        return FileProblem(bytes.error());
     }
-    SettingsFile::Contents contents = SettingsFile::Decode(bytes.data(), bytes.size());
-    if (contents.status != SettingsFile::Status::Ok) {
-        return FileProblem(command.path + ": " + contents.problem +
+    auto values = SettingsFile::Decode(bytes->data(), bytes->size());
+    if (!values) {
+        return FileProblem(command.path + ": " + values.error().problem +
                            (command.verb == Command::Verb::Load ? " Nothing was written." : ""));
     }
     // A value outside its range would reach the camera as no control of the
     // application could set it: such a file is not loaded at all.
     if (command.verb == Command::Verb::Load) {
-        if (const auto problems = FindOutOfRangeValues(theCamera, contents.values);
-            !problems.empty()) {
+        if (const auto problems = FindOutOfRangeValues(theCamera, *values); !problems.empty()) {
             std::string named = DescribeOutOfRange(theCamera, problems.front());
             if (problems.size() > 1) {
                 named += " (and " + std::to_string(problems.size() - 1) + " more)";
@@ -242,7 +243,7 @@ int PrepareFile(Command& command) {
             return FileProblem(command.path + ": " + named + ". Nothing was written.");
         }
     }
-    command.values = std::move(contents.values);
+    command.values = *std::move(values);
     return kExitDone;
 }
 
@@ -384,9 +385,9 @@ CommandOutcome Save(CCameraUnit& camera, const std::string& path, bool progress)
     for (int index = 0; index < kParamCount; ++index) {
         values.push_back(camera.GetValue(index, true));
     }
-    std::string error;
-    if (!FileIo::WriteFileAtomically(path, SettingsFile::Encode(values), error)) {
-        CurrentNotifier().ShowError(error, {});
+    if (const Result<void> saved = FileIo::WriteFileAtomically(path, SettingsFile::Encode(values));
+        !saved) {
+        CurrentNotifier().ShowError(saved.error(), {});
         return CommandOutcome::Failed(kExitFailed, kCodeFile);
     }
     return {kExitDone, 0, {{"model", ModelDisplayName(CameraModel)}, {"file", path}}};

@@ -9,7 +9,6 @@
 #include "pty_camera.h"
 
 #include <cstdio>
-#include <exception>
 
 namespace {
 // The model --simulate plays when none is named.
@@ -37,12 +36,14 @@ int Connection::Open(const Options& options) {
         return OpenDevice(*options.port, options.Baud());
     }
     if (options.simulate) {
-        try {
-            m_simulator = std::make_unique<PtyCamera>(options.model.value_or(kSimulatedModel));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "vrqctl: cannot start the camera simulator: %s\n", e.what());
+        Result<std::unique_ptr<PtyCamera>> simulator =
+            PtyCamera::Start(options.model.value_or(kSimulatedModel));
+        if (!simulator) {
+            std::fprintf(stderr, "vrqctl: cannot start the camera simulator: %s\n",
+                         simulator.error().c_str());
             return kExitFailed;
         }
+        m_simulator = *std::move(simulator);
         if (options.verbose) {
             std::fprintf(stderr, "vrqctl: simulated %s on %s\n",
                          ModelDisplayName(options.model.value_or(kSimulatedModel)).c_str(),

@@ -229,12 +229,10 @@ int RunLineCommand(const Options& options) {
         std::fprintf(stderr, "vrqctl: %s\n", LineFile::Located(line, 0, problem).c_str());
         return kExitBadCommand;
     }
-    // Each camera unit gets its position's table here: the tables are built
-    // from the process's one model setting, one at a time.
+    // Each camera unit gets the table of its position's model.
     for (PositionRun& run : runs) {
-        CameraModel = run.position->model;
         run.camera = std::make_unique<CCameraUnit>();
-        run.camera->BuildTable();
+        run.camera->BuildTable(run.position->model);
         run.camera->ResetAllValues();
     }
     OnEveryPosition(runs, [&options](PositionRun& run) { Identify(options, run); });

@@ -48,7 +48,7 @@ constexpr int kModelBeforeDetection = 0;
 
 void BuildTableFor(int model) {
     CameraModel = model;
-    theCamera.BuildTable();
+    theCamera.BuildTable(model);
     for (int index = 0; index < kParamCount; ++index) {
         theCamera.ResetValue(index);
     }

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev
+  libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth fonts-dejavu-core fonts-noto-cjk
   util-linux
@@ -13,6 +14,7 @@ packages=(
   python3
   nlohmann-json3-dev
   qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
+  lintian
   libtomlplusplus-dev
   python3-dev pybind11-dev python3-pytest
 )

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <mutex>
-#include <stdexcept>
 
 namespace {
 
@@ -63,21 +61,17 @@ std::string UpperHex(std::uint8_t value) {
     return digits;
 }
 
-// BuildTable works from the global CameraModel, which engines made on
-// different threads would otherwise fight over.
-std::mutex& ModelTableMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
 } // namespace
 
-CameraEngine::CameraEngine(int model) : m_model(model) {
+Result<CameraEngine> CameraEngine::ForModel(int model) {
     if (model < 0 || model >= kModelCount) {
-        throw std::invalid_argument("camera model " + std::to_string(model) +
-                                    " does not exist (0 to " + std::to_string(kModelCount - 1) +
-                                    ")");
+        return Failure("camera model " + std::to_string(model) + " does not exist (0 to " +
+                       std::to_string(kModelCount - 1) + ")");
     }
+    return CameraEngine(model);
+}
+
+CameraEngine::CameraEngine(int model) : m_model(model) {
     LoadDefaults();
     SetIdentity(DefaultIdentity(model));
 }
@@ -87,13 +81,7 @@ CameraEngine::CameraEngine(int model) : m_model(model) {
 // higher index wins, as after a write of all parameters.
 void CameraEngine::LoadDefaults() {
     CParamTable table;
-    {
-        std::lock_guard lock(ModelTableMutex());
-        const int saved = CameraModel;
-        CameraModel = m_model;
-        table.BuildTable();
-        CameraModel = saved;
-    }
+    table.BuildTable(m_model);
     for (int index = 0; index < kParamCount; ++index) {
         const ParamEntry& row = table.Entry(index);
         if (row.writeCommand == 0) {
@@ -338,9 +326,9 @@ void CameraEngine::SetRegister(int memory, int area, int address, const Register
     m_registers[RegisterKey(memory, area, address)] = bytes;
 }
 
-bool CameraEngine::SetIdentity(const CameraIdentity& identity) {
-    if (!IdentityProblem(identity).empty()) {
-        return false;
+Result<void> CameraEngine::SetIdentity(const CameraIdentity& identity) {
+    if (Result<void> fits = CheckIdentity(identity); !fits) {
+        return fits;
     }
     const auto registers = IdentityRegisters(identity);
     for (std::size_t i = 0; i < registers.size(); ++i) {
@@ -348,7 +336,7 @@ bool CameraEngine::SetIdentity(const CameraIdentity& identity) {
                     {static_cast<std::uint8_t>(registers[i] & 0xFF),
                      static_cast<std::uint8_t>(registers[i] >> 8), 0});
     }
-    return true;
+    return {};
 }
 
 CameraIdentity CameraEngine::Identity() const {

@@ -64,24 +64,24 @@ bool ParseHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes, std:
 
 } // namespace
 
-bool ApplyFault(std::string_view text, FaultSet& faults, std::string& error) {
+Result<FaultSet> ApplyFault(std::string_view text, const FaultSet& faults) {
     const std::size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view value = hasValue ? text.substr(equals + 1) : std::string_view{};
     FaultSet changed = faults;
+    std::string error;
     bool ok = true;
     if (name == "silent") {
         if (hasValue) {
-            error = "fault 'silent' takes no value";
-            return false;
+            return Failure("fault 'silent' takes no value");
         }
         changed.silent = true;
     } else if (!hasValue &&
                (name == "nak" || name == "corrupt" || name == "stray" || name == "stop-after" ||
                 name == "delay" || name == "reply-delay" || name == "pace")) {
-        error = "fault '" + std::string(name) + "' needs a value: " + std::string(name) + "=...";
-        return false;
+        return Failure("fault '" + std::string(name) + "' needs a value: " + std::string(name) +
+                       "=...");
     } else if (name == "nak") {
         ok = ParseNumber(name, value, 0, kMaxCount, changed.nakFrames, error);
     } else if (name == "corrupt") {
@@ -97,29 +97,31 @@ bool ApplyFault(std::string_view text, FaultSet& faults, std::string& error) {
     } else if (name == "pace") {
         ok = ParseNumber(name, value, kMinBaud, kMaxBaud, changed.paceBaud, error);
     } else {
-        error = "unknown fault '" + std::string(text) + "'; known faults:\n" + FaultGrammar();
-        return false;
+        return Failure("unknown fault '" + std::string(text) + "'; known faults:\n" +
+                       FaultGrammar());
     }
-    if (ok) {
-        faults = std::move(changed);
+    if (!ok) {
+        return Failure(std::move(error));
     }
-    return ok;
+    return changed;
 }
 
-bool ApplyFaultList(std::string_view list, FaultSet& faults, std::string& error) {
-    FaultSet changed = faults;
+Result<FaultSet> ApplyFaultList(std::string_view list, FaultSet faults) {
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t comma = list.find(',', start);
         const std::size_t end = comma == std::string_view::npos ? list.size() : comma;
         const std::string_view text = list.substr(start, end - start);
-        if (!text.empty() && !ApplyFault(text, changed, error)) {
-            return false;
+        if (!text.empty()) {
+            Result<FaultSet> applied = ApplyFault(text, faults);
+            if (!applied) {
+                return applied;
+            }
+            faults = *std::move(applied);
         }
         start = end + 1;
     }
-    faults = std::move(changed);
-    return true;
+    return faults;
 }
 
 const char* FaultGrammar() {

@@ -11,17 +11,16 @@ MessageLog::~MessageLog() {
     }
 }
 
-bool MessageLog::Open(const std::string& path, std::string& error) {
+Result<void> MessageLog::Open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = "cannot open the log file " + path + ": " + std::strerror(errno);
-        return false;
+        return Failure("cannot open the log file " + path + ": " + std::strerror(errno));
     }
     if (m_fd >= 0) {
         ::close(m_fd);
     }
     m_fd = fd;
-    return true;
+    return {};
 }
 
 void MessageLog::Append(const std::string& text) {

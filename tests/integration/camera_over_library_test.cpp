@@ -36,7 +36,7 @@ protected:
         setenv("CLSERSIM_MODEL", "0", 1);
         unsetenv("CLSERSIM_FAULTS");
         unsetenv("CLSERSIM_INIT");
-        unit.BuildTable();
+        unit.BuildTable(0);
         unit.ResetAllValues();
     }
     ~CameraOverLibrary() override {
