@@ -81,7 +81,7 @@ std::optional<std::vector<std::string>> LineWords(const std::string& line,
 }
 
 // A line that names no command to run: one answer without a device.
-void RefuseLine(int number, const Failure& failure) {
+void RefuseLine(int number, const CameraError& failure) {
     // A file's problem was shown as it was found.
     if (failure.code == kCodeCommandLine) {
         std::fprintf(stderr, "vrqctl: batch line %d: %s\n", number, failure.message.c_str());

@@ -12,7 +12,7 @@ Json CameraAnswer(const std::optional<std::string>& device, const Json& result) 
     return {{"device", DeviceJson(device)}, {"ok", true}, {"result", result}};
 }
 
-Json CameraAnswer(const std::optional<std::string>& device, const Failure& failure,
+Json CameraAnswer(const std::optional<std::string>& device, const CameraError& failure,
                   const Json& details) {
     Json error = {{"code", failure.code}, {"message", failure.message}};
     if (!failure.detail.empty()) {
@@ -25,7 +25,7 @@ Json CameraAnswer(const std::optional<std::string>& device, const Failure& failu
 }
 
 Json CameraAnswer(const std::optional<std::string>& device, const CommandOutcome& outcome,
-                  const Failure& failure) {
+                  const CameraError& failure) {
     return outcome.Ok() ? CameraAnswer(device, outcome.result)
                         : CameraAnswer(device, failure, outcome.result);
 }

@@ -14,12 +14,12 @@
 // (show, ports), or a command line refused before any camera was opened.
 // The schema vrqctl-output.schema.json describes every result.
 Json CameraAnswer(const std::optional<std::string>& device, const Json& result);
-Json CameraAnswer(const std::optional<std::string>& device, const Failure& failure,
+Json CameraAnswer(const std::optional<std::string>& device, const CameraError& failure,
                   const Json& details = {});
 
 // The answer for `outcome` on `device`; `failure` is read only after a failure.
 Json CameraAnswer(const std::optional<std::string>& device, const CommandOutcome& outcome,
-                  const Failure& failure);
+                  const CameraError& failure);
 
 // `answer` on one line of `out`, flushed, so that a script reading a pipe
 // has each answer as soon as it is known.

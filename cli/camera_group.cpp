@@ -247,7 +247,7 @@ std::optional<int> CameraGroup::Open(bool detect) {
         "name the cameras of one model";
     std::fprintf(stderr, "vrqctl: %s\n", message.c_str());
     if (m_runs.front().options.json) {
-        PrintAnswer(CameraAnswer(std::nullopt, Failure{kCodeModel, message, {}}));
+        PrintAnswer(CameraAnswer(std::nullopt, CameraError{kCodeModel, message, {}}));
     }
     return std::nullopt;
 }

@@ -31,7 +31,7 @@ public:
     // The complaints so far, "vrqctl: DEVICE: ..." lines, forgotten here.
     std::string TakeComplaints() { return std::exchange(m_complaints, {}); }
     // The first error shown since the last call, with `code`.
-    Failure TakeFailure(int code) { return m_shown.Take(code); }
+    CameraError TakeFailure(int code) { return m_shown.Take(code); }
 
 private:
     void Complain(const std::string& text);
@@ -56,7 +56,7 @@ struct CameraRun {
     bool open = false;
     int model = -1; // the model the camera reports
     CommandOutcome outcome;
-    Failure failure; // after a failure to open, or of the last command
+    CameraError failure; // after a failure to open, or of the last command
     std::string output;
 
     // This camera's --json answer to the last command.

@@ -30,7 +30,7 @@ struct CommandOutcome {
 
 // A failure as a --json answer reports it: the code, the text that was shown
 // and the system's reason where one is known.
-struct Failure {
+struct CameraError {
     int code = 0;
     std::string message;
     std::string detail;
@@ -48,8 +48,8 @@ public:
         }
     }
     // The noted failure with `code`, forgotten here.
-    Failure Take(int code) {
-        Failure failure{code, std::move(m_message), std::move(m_detail)};
+    CameraError Take(int code) {
+        CameraError failure{code, std::move(m_message), std::move(m_detail)};
         *this = {};
         return failure;
     }

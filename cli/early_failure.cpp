@@ -5,7 +5,7 @@
 namespace {
 
 // Only the main thread checks command lines and files.
-Failure lastFailure;
+CameraError lastFailure;
 
 } // namespace
 
@@ -20,6 +20,6 @@ int FileProblem(const std::string& message) {
     return kExitFailed;
 }
 
-const Failure& LastEarlyFailure() {
+const CameraError& LastEarlyFailure() {
     return lastFailure;
 }

@@ -15,4 +15,4 @@ int Refuse(const std::string& message, const char* synopsis = nullptr);
 int FileProblem(const std::string& message);
 
 // The last of them, with its code (kCodeCommandLine or kCodeFile).
-const Failure& LastEarlyFailure();
+const CameraError& LastEarlyFailure();

@@ -26,7 +26,7 @@ public:
     void EndProgress();
 
     // The first error shown since the last call, with `code`.
-    Failure TakeFailure(int code) { return m_shown.Take(code); }
+    CameraError TakeFailure(int code) { return m_shown.Take(code); }
 
 private:
     // A message takes the bar's line.

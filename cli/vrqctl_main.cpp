@@ -182,7 +182,7 @@ int RunOnOneCamera(const Options& options, Command command, StderrNotifier& noti
     }
     Connection connection;
     CommandOutcome outcome;
-    std::optional<Failure> refused; // the command line, checked again after the detection
+    std::optional<CameraError> refused; // the command line, checked again after the detection
     if (connection.Open(options) != kExitDone) {
         outcome = CommandOutcome::Failed(kExitFailed, theCamera.LastError());
     }
@@ -208,7 +208,7 @@ int RunOnOneCamera(const Options& options, Command command, StderrNotifier& noti
     }
     theCamera.TraceChannel(nullptr);
     if (options.json) {
-        const Failure failure = refused ? *refused : notifier.TakeFailure(outcome.code);
+        const CameraError failure = refused ? *refused : notifier.TakeFailure(outcome.code);
         PrintAnswer(CameraAnswer(OnlyDeviceName(options), outcome, failure));
     }
     return outcome.status;
