@@ -12,6 +12,7 @@ packages=(
   util-linux
   ser2net
   python3
+  nlohmann-json3-dev
   qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
   lintian
   libtomlplusplus-dev
