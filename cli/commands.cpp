@@ -335,22 +335,6 @@ CommandOutcome EveryParameter(CCameraUnit& camera, bool write, const char* label
             write ? Json{{"model", ModelDisplayName(CameraModel)}, {"written", total}} : Json()};
 }
 
-// Two characters per parameter, the first in the low byte; a zero byte ends the text.
-std::string IdentityText(const CCameraUnit& camera, int first, int count) {
-    std::string text;
-    for (int index = first; index < first + count; ++index) {
-        const int value = camera.GetValue(index, false);
-        for (int shift : {0, 8}) {
-            const char c = static_cast<char>((value >> shift) & 0xFF);
-            if (c == '\0') {
-                return text;
-            }
-            text.push_back(c);
-        }
-    }
-    return text;
-}
-
 // Vendor, model, serial number and version, aligned or as the JSON result.
 Json PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
     const int modelIndex = MatchModelName(StoredModelName(camera));
@@ -359,11 +343,11 @@ Json PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
         const char* label;
         std::string text;
     } fields[] = {
-        {"vendor", "vendor ", IdentityText(camera, Param::VendorName, 8)},
-        {"model", "model  ", IdentityText(camera, Param::ModelName, 8)},
+        {"vendor", "vendor ", StoredIdentityText(camera, Param::VendorName, 8)},
+        {"model", "model  ", StoredIdentityText(camera, Param::ModelName, 8)},
         {"index", "index  ", std::to_string(modelIndex)},
-        {"serial", "serial ", IdentityText(camera, Param::SerialNumber, 4)},
-        {"version", "version", IdentityText(camera, Param::Version, 2)},
+        {"serial", "serial ", StoredIdentityText(camera, Param::SerialNumber, 4)},
+        {"version", "version", StoredIdentityText(camera, Param::Version, 2)},
     };
     if (!asJson) {
         for (const auto& field : fields) {
