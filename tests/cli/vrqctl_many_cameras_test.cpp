@@ -325,6 +325,7 @@ TEST(VrqctlManyCameras, AThreadThatCannotStartFailsItsCameraNotTheRun) {
         << run.err;
     EXPECT_NE(Lines(run.err).back().find("vrqctl: 100 of 100 cameras failed: "), std::string::npos)
         << run.err;
+}
 
 // A ports file is read as a bounded regular file of text: a device, a FIFO,
 // a huge file or one in another encoding is refused at once, naming the line
