@@ -54,10 +54,11 @@ void RunRecipe(RecipeWork& work, PositionRun& run) {
         run.status = kExitFailed;
         return;
     }
-    run.status = RunCommand(work.command, *run.camera, output.File());
+    const CommandOutcome outcome = RunCommand(work.command, *run.camera, output.File());
+    run.status = outcome.status;
     work.output = output.Text();
     if (run.status == kExitFailed) {
-        run.code = run.camera->LastError();
+        run.code = outcome.code;
     }
 }
 
