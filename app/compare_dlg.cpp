@@ -1,5 +1,7 @@
 #include "compare_dlg.h"
 
+#include "arrow_while_asking.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -64,6 +66,11 @@ CCompareDlg::CCompareDlg(const std::vector<Row>& rows, TemplateLanguage language
     setTabOrder(m_take, m_close);
     m_table->setFocus();
     resize(qMax(sizeHint().width(), 560), 360);
+}
+
+CCompareDlg::Choice CCompareDlg::Ask() {
+    const ArrowWhileAsking arrow;
+    return static_cast<Choice>(exec());
 }
 
 QPushButton* CCompareDlg::AddButton(const char* text, int choice) {

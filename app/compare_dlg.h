@@ -24,6 +24,10 @@ public:
 
     CCompareDlg(const std::vector<Row>& rows, TemplateLanguage language, QWidget* parent = nullptr);
 
+    // Shows the dialog until the operator chooses. The compare that read
+    // the camera is still under way: the dialog shows the ordinary arrow.
+    Choice Ask();
+
     QTableWidget* Table() const { return m_table; }
     QPushButton* WriteButton() const { return m_write; }
     QPushButton* TakeButton() const { return m_take; }

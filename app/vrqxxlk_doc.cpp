@@ -248,7 +248,7 @@ void CVRQXXLKDoc::OfferCompareChoices(const std::vector<ValueDifference>& differ
                         ValueText(difference.index, difference.held)});
     }
     CCompareDlg dialog(rows, SystemTemplateLanguage(), m_owner);
-    switch (dialog.exec()) {
+    switch (dialog.Ask()) {
     case CCompareDlg::kWriteDifferences:
         WriteDifferencesToCamera(differences);
         break;

@@ -113,7 +113,9 @@ protected:
         return RowsToCompare(theCamera, FullWriteRows(theCamera));
     }
 
-    int GainShown() { return qobject_cast<QScrollBar*>(View().Form().Control(kGainSlider))->value(); }
+    int GainShown() {
+        return qobject_cast<QScrollBar*>(View().Form().Control(kGainSlider))->value();
+    }
 
     int cameraGain = 0, cameraTrigger = 0, documentGain = 0, documentTrigger = 0;
     std::vector<std::int32_t> before;
@@ -128,12 +130,15 @@ TEST_F(CompareTest, DifferencesAreListedWithThePanelsTextsAndEscChangesNothing) 
     };
     std::vector<TableRow> shown;
     std::string focused, title;
+    bool busyCursor = true;
     std::vector<std::string> names;
     std::vector<QWidget*> tabOrder;
     CompareDialogWatch watch([&](CCompareDlg& dialog) {
         title = dialog.windowTitle().toStdString();
         shown = TableRows(*dialog.Table());
         focused = QApplication::focusWidget() == dialog.Table() ? "table" : "other";
+        busyCursor = QApplication::overrideCursor() &&
+                     QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         for (QWidget* w : {static_cast<QWidget*>(dialog.Table()),
                            static_cast<QWidget*>(dialog.WriteButton()),
                            static_cast<QWidget*>(dialog.TakeButton()),
@@ -161,6 +166,7 @@ TEST_F(CompareTest, DifferencesAreListedWithThePanelsTextsAndEscChangesNothing) 
                      }));
     EXPECT_NE(gainText(cameraGain).find("dB"), std::string::npos) << gainText(cameraGain);
     EXPECT_EQ(focused, "table");
+    EXPECT_FALSE(busyCursor) << "the dialog waits for the operator";
     EXPECT_EQ(names, (std::vector<std::string>{"Differences between the document and the camera",
                                                "Write Differences to Camera", "Take Camera Values",
                                                "Close"}));
@@ -187,7 +193,13 @@ TEST_F(CompareTest, WriteDifferencesSendsOnlyThoseRowsAndReadsThemBack) {
                 WriteMessage(Param::Gain, documentGain), ReadMessage(Param::TriggerMode),
                 ReadMessage(Param::Gain)});
     EXPECT_EQ(Received(), expected);
-    EXPECT_EQ(audittest::Lines(log).size(), 2u);
+    const std::vector<std::string> records = audittest::Lines(log);
+    ASSERT_EQ(records.size(), 2u);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int index = i == 0 ? Param::TriggerMode : Param::Gain;
+        EXPECT_NE(records[i].find("{\"index\":" + std::to_string(index) + ","), std::string::npos)
+            << records[i];
+    }
     EXPECT_EQ(CurrentValues(), before);
     EXPECT_TRUE(prompts.messages.empty()) << prompts.Texts().front();
 
@@ -262,8 +274,10 @@ TEST_F(CompareTest, JapaneseLocaleGivesJapaneseTexts) {
     StartWithTwoDifferences();
     unsetenv("LC_ALL");
     unsetenv("LC_MESSAGES");
-    const char* lang = std::getenv("LANG");
-    const std::string oldLang = lang ? lang : "";
+    std::optional<std::string> oldLang;
+    if (const char* lang = std::getenv("LANG")) {
+        oldLang = lang;
+    }
     setenv("LANG", "ja_JP.UTF-8", 1);
     std::vector<std::string> texts;
     CompareDialogWatch watch([&](CCompareDlg& dialog) {
@@ -278,7 +292,11 @@ TEST_F(CompareTest, JapaneseLocaleGivesJapaneseTexts) {
     ASSERT_TRUE(Frame().RouteCommand(kCompareWithCamera));
     CompareDialogWatch none([](CCompareDlg&) {});
     ASSERT_TRUE(Frame().RouteCommand(kCompareWithCamera));
-    setenv("LANG", oldLang.c_str(), 1);
+    if (oldLang) {
+        setenv("LANG", oldLang->c_str(), 1);
+    } else {
+        unsetenv("LANG");
+    }
 
     EXPECT_EQ(texts, (std::vector<std::string>{"カメラと比較", "パラメータ",
                                                "相違をカメラに書き込む(&W)",
