@@ -136,7 +136,8 @@ TEST_F(CompareTest, DifferencesAreListedWithThePanelsTextsAndEscChangesNothing) 
     CompareDialogWatch watch([&](CCompareDlg& dialog) {
         title = dialog.windowTitle().toStdString();
         shown = TableRows(*dialog.Table());
-        focused = QApplication::focusWidget() == dialog.Table() ? "table" : "other";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        focused = dialog.focusWidget() == dialog.Table() ? "table" : "other";
         busyCursor = QApplication::overrideCursor() &&
                      QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         for (QWidget* w : {static_cast<QWidget*>(dialog.Table()),
@@ -145,13 +146,13 @@ TEST_F(CompareTest, DifferencesAreListedWithThePanelsTextsAndEscChangesNothing) 
                            static_cast<QWidget*>(dialog.CloseButton())}) {
             names.push_back(w->accessibleName().toStdString());
         }
-        QWidget* w = dialog.Table();
-        for (int i = 0; i < 4; ++i) {
-            tabOrder.push_back(w);
-            w = w->nextInFocusChain();
+        for (int i = 0; i < 5; ++i) {
+            tabOrder.push_back(dialog.focusWidget());
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
         }
-        EXPECT_EQ(tabOrder, (std::vector<QWidget*>{dialog.Table(), dialog.WriteButton(),
-                                                   dialog.TakeButton(), dialog.CloseButton()}));
+        EXPECT_EQ(tabOrder,
+                  (std::vector<QWidget*>{dialog.Table(), dialog.WriteButton(), dialog.TakeButton(),
+                                         dialog.CloseButton(), dialog.Table()}));
         QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_FALSE(dialog.isVisible()) << "Esc closes";
     });
