@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
             ok = SaveDialogScreenshot(dialog, out, QStringLiteral("about.png")) && ok;
         }
         CameraModel = 0;
-        theCamera.BuildTable();
+        theCamera.BuildTable(CameraModel);
         theCamera.ResetAllValues();
         const QTemporaryDir folder;
         ProfileStore profile(folder.filePath(QStringLiteral("profile.ini")).toStdString());

@@ -1,5 +1,6 @@
 #include "comm_select_dlg.h"
 
+#include "ascii_text.h"
 #include "camera_activity.h"
 #include "camera_model.h"
 #include "camera_unit.h"
@@ -67,14 +68,6 @@ std::string DefaultChoiceText(int port) {
 }
 
 constexpr const char* kNetworkLineChoice = "Network line...";
-
-std::string WithoutSurroundingSpace(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // "usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0 - FTDI FT232R USB UART, ..."
 std::string DeviceChoiceText(const SerialDevice& device) {
@@ -167,7 +160,7 @@ void CCommSelectDlg::OnNetworkLine(int port) {
     request.label = "Serial device server (socket://HOST:PORT or rfc2217://HOST:PORT):";
     request.initialText = IsDeviceUrl(current) ? current : "rfc2217://";
     while (const auto typed = CurrentPrompts().PromptText(request)) {
-        const std::string url = WithoutSurroundingSpace(*typed);
+        const std::string url = Trim(*typed);
         std::string problem;
         if (ParseDeviceUrl(url, problem)) {
             StoreComMapping(port, url);
@@ -182,10 +175,10 @@ void CCommSelectDlg::StoreComMapping(int port, const std::string& devicePath) {
     if (!m_profile) {
         return;
     }
-    if (!StoreComPortMapping(*m_profile, port, devicePath)) {
+    if (const Result<void> stored = StoreComPortMapping(*m_profile, port, devicePath); !stored) {
         MessageBoxRequest request;
         request.text = "The port setting cannot be kept in the profile.";
-        request.detail = m_profile->LastError();
+        request.detail = stored.error();
         CurrentPrompts().ShowMessage(request);
     }
     ShowComDevicePaths();
@@ -203,7 +196,7 @@ void CCommSelectDlg::OnDetect() {
     choice.baudIndex = m_baudIndex;
     choice.dllPath = m_dllPath;
     auto probe = std::make_unique<CCameraUnit>();
-    probe->BuildTable();
+    probe->BuildTable(CameraModel);
     if (CameraActivity* activity = CameraActivity::Installed()) {
         probe->SetCancelSignal(&activity->Cancel());
         probe->SetCallRunner(activity);

@@ -5,10 +5,12 @@
 // "service bench unlocked" (a copy or a symbolic link) it offers the service
 // commands too.
 #include "app_icon.h"
+#include "diagnostic_categories.h"
 #include "audit_log.h"
 #include "main_frame.h"
 #include "prompts.h"
 #include "qt_prompts.h"
+#include "remote_command_line.h"
 #include "remote_app.h"
 #include "version_info.h"
 #include "wire_trace_file.h"
@@ -16,10 +18,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <string_view>
+#include <string>
 
 namespace {
+
+constexpr int kExitBadCommandLine = 2;
 
 const char* const kUsage =
     "usage: vrq-remote [SETTINGS-FILE]\n"
@@ -33,7 +36,8 @@ const char* const kUsage =
     "Options:\n"
     "  --help      show this text\n"
     "  --version   show the program's version\n"
-    "Qt's own options (for example -platform offscreen) are accepted as well.\n"
+    "Qt's own options (for example -platform offscreen) are accepted as well;\n"
+    "-- ends the options (vrq-remote -- -odd-name.H57).\n"
     "\n"
     "Environment:\n"
     "  VRQ_COM<n>     the serial device of COM n (1 to 10), for example\n"
@@ -53,34 +57,28 @@ const char* const kUsage =
     "                 Japanese\n"
     "See vrq-remote(1) for more.\n";
 
-// --help and --version are answered before Qt starts, so that neither needs
-// a display. Returns the exit status when one of them was given.
-std::optional<int> AnswerInformationOption(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--") {
-            break;
-        }
-        if (argument == "--help" || argument == "-h") {
-            std::fputs(kUsage, stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
-        if (argument == "--version") {
-            std::printf("%s\n", VersionText("vrq-remote").c_str());
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status = AnswerInformationOption(argc, argv)) {
-        return *status;
+    // Read before Qt starts: --help, --version and a wrong option need no display.
+    RemoteCommandLine line;
+    if (const std::string problem = ParseRemoteCommandLine(argc, argv, line); !problem.empty()) {
+        std::fprintf(stderr,
+                     "vrq-remote: %s\nusage: vrq-remote [SETTINGS-FILE]\n"
+                     "Run 'vrq-remote --help' for the options.\n",
+                     problem.c_str());
+        return kExitBadCommandLine;
+    }
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (line.version) {
+        std::printf("%s\n", VersionText("vrq-remote").c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     QApplication application(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("vrq-remote"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.norvane.vrq_remote"));
     QApplication::setWindowIcon(AppIcon());
     QtPrompts prompts;
     InstallPrompts(&prompts);
@@ -96,6 +94,8 @@ int main(int argc, char** argv) {
     if (!trace.Problem().empty()) {
         std::fprintf(stderr, "vrq-remote: %s\n", trace.Problem().c_str());
     }
+    // VRQ_DEBUG=CATEGORY,...: the diagnostic log, also into the trace file.
+    const DiagnosticCategories diagnostics(trace.Fd());
     // Every write to a camera is recorded where VRQ_AUDIT says.
     AuditLog::Start("vrq-remote", ReleaseText());
     int status = 0;

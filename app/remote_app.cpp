@@ -119,7 +119,7 @@ void CRemoteApp::WarnOfModelMismatch() {
 }
 
 void CRemoteApp::BuildParameterTable() {
-    theCamera.BuildTable();
+    theCamera.BuildTable(CameraModel);
     theCamera.ResetAllValues();
 }
 

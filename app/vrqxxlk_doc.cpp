@@ -83,20 +83,20 @@ std::vector<std::uint8_t> CVRQXXLKDoc::Store() {
 // wrong type, one cut short and one with a value that no control can set
 // change nothing and send nothing, and the document stays what it was.
 LoadResult CVRQXXLKDoc::Load(const std::vector<std::uint8_t>& bytes, const std::string& path) {
-    const SettingsFile::Contents contents = SettingsFile::Decode(bytes.data(), bytes.size());
-    if (contents.status == SettingsFile::Status::WrongType) {
+    const auto values = SettingsFile::Decode(bytes.data(), bytes.size());
+    if (!values && values.error().wrongType) {
         ShowWrongType(path);
         return LoadResult::Refused;
     }
-    if (contents.status != SettingsFile::Status::Ok) {
+    if (!values) {
         return LoadResult::UnexpectedFormat;
     }
-    if (const auto problems = FindOutOfRangeValues(theCamera, contents.values); !problems.empty()) {
+    if (const auto problems = FindOutOfRangeValues(theCamera, *values); !problems.empty()) {
         ShowOutOfRange(problems);
         return LoadResult::Refused;
     }
-    for (std::size_t index = 0; index < contents.values.size(); ++index) {
-        theCamera.SetValue(static_cast<int>(index), contents.values[index], true);
+    for (std::size_t index = 0; index < values->size(); ++index) {
+        theCamera.SetValue(static_cast<int>(index), (*values)[index], true);
     }
     theCamera.NoteLoadedFile(
         path, Sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));

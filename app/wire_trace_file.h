@@ -21,6 +21,9 @@ public:
     // trace was asked for.
     const std::string& Problem() const { return m_problem; }
 
+    // The trace file's descriptor; -1 when none is written.
+    int Fd() const { return m_fd; }
+
 private:
     int m_fd = -1;
     std::unique_ptr<TracingChannel> m_tracing;

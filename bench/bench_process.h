@@ -3,7 +3,10 @@
 // What the benchmarks share: starting the programs they measure and taking
 // the median of repeated runs.
 
+#include "command_line_policy.h"
+
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -59,15 +62,36 @@ inline Child Spawn(const std::vector<std::string>& argv, bool captureOutput,
     return child;
 }
 
-// The N of a leading "--runs N", or `fallback` without one; `first` is set to
-// the index of the first argument after it.
-inline int RunsOption(int argc, char** argv, int fallback, int& first) {
-    if (argc > 2 && std::string(argv[1]) == "--runs") {
-        first = 3;
-        return std::atoi(argv[2]);
+// Reads a benchmark's command line into `runs` (--runs N, N at least 1; the
+// value `runs` holds without it), the switches the caller added to `app`
+// (made with command_line::FollowPolicy) and `words`, of which there must be
+// at least `minimumWords`. On a wrong line prints what is wrong and `usage` on
+// standard error and returns false.
+inline bool ParseCommandLine(CLI::App& app, int argc, char** argv, const char* usage,
+                             std::size_t minimumWords, int& runs,
+                             std::vector<std::string>& words) {
+    std::string problem;
+    command_line::AddValue<int>(
+        app, "--runs", runs, problem, [](const std::string& value, int& runs) -> std::string {
+            const char* end = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), end, runs);
+            if (error != std::errc{} || stop != end || runs < 1) {
+                return "--runs must be a whole number from 1 on, not '" + value + "'";
+            }
+            return {};
+        });
+    std::string wrong = command_line::Parse(app, argc, argv, false, words);
+    if (wrong.empty()) {
+        wrong = problem;
     }
-    first = 1;
-    return fallback;
+    if (wrong.empty() && words.size() < minimumWords) {
+        wrong = "an argument is missing";
+    }
+    if (wrong.empty()) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: %s\n%s\n", app.get_name().c_str(), wrong.c_str(), usage);
+    return false;
 }
 
 inline double Seconds(const timeval& t) {

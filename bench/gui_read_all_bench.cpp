@@ -140,15 +140,18 @@ constexpr double kMaxThreadShare = 2.0;
 } // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    const int runs = bench::RunsOption(argc, argv, 3, first);
-    if (argc - first < 2 || runs < 1) {
-        std::fprintf(stderr, "usage: gui_read_all_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD]\n");
+    CLI::App app;
+    command_line::FollowPolicy(app, "gui_read_all_bench");
+    int runs = 3;
+    std::vector<std::string> words;
+    if (!bench::ParseCommandLine(app, argc, argv,
+                                 "usage: gui_read_all_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD]", 2,
+                                 runs, words)) {
         return 2;
     }
-    const std::string vrqctl = argv[first];
-    const std::string camsim = argv[first + 1];
-    const int baud = argc > first + 2 ? std::atoi(argv[first + 2]) : 9600;
+    const std::string vrqctl = words[0];
+    const std::string camsim = words[1];
+    const int baud = words.size() > 2 ? std::atoi(words[2].c_str()) : 9600;
     if (baud <= 0) {
         std::fprintf(stderr, "gui_read_all_bench: bad baud rate\n");
         return 2;
@@ -161,7 +164,7 @@ int main(int argc, char** argv) {
     theCamera.SetCancelSignal(&cancel);
     theCamera.SetCallRunner(&activity);
     CameraModel = 0; // as vrqctl is told with --model 0
-    theCamera.BuildTable();
+    theCamera.BuildTable(CameraModel);
     theCamera.ResetAllValues();
 
     const std::string linkPath = "/tmp/vrq-gui-bench-" + std::to_string(getpid()) + "-tty";

@@ -252,27 +252,26 @@ constexpr double kMaxKiBPerCamera = 1024;
 } // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    const int runs = bench::RunsOption(argc, argv, 1, first);
+    CLI::App app;
+    command_line::FollowPolicy(app, "many_cameras_bench");
+    int runs = 1;
     bool local = false;
-    if (argc > first && std::string(argv[first]) == "--local") {
-        local = true;
-        ++first;
-    }
-    if (argc - first < 3 || runs < 1) {
-        std::fprintf(
-            stderr,
-            "usage: many_cameras_bench [--runs R] [--local] VRQCTL VRQ-CAMSIM SER2NET [N...]\n");
+    app.add_flag("--local", local);
+    std::vector<std::string> words;
+    if (!bench::ParseCommandLine(
+            app, argc, argv,
+            "usage: many_cameras_bench [--runs R] [--local] VRQCTL VRQ-CAMSIM SER2NET [N...]", 3,
+            runs, words)) {
         return 2;
     }
-    const std::string vrqctl = argv[first];
-    const std::string camsim = argv[first + 1];
-    const std::string ser2net = argv[first + 2];
+    const std::string vrqctl = words[0];
+    const std::string camsim = words[1];
+    const std::string ser2net = words[2];
     std::vector<int> counts;
-    for (int i = first + 3; i < argc; ++i) {
-        counts.push_back(std::atoi(argv[i]));
+    for (std::size_t i = 3; i < words.size(); ++i) {
+        counts.push_back(std::atoi(words[i].c_str()));
         if (counts.back() <= 0) {
-            std::fprintf(stderr, "many_cameras_bench: bad camera count '%s'\n", argv[i]);
+            std::fprintf(stderr, "many_cameras_bench: bad camera count '%s'\n", words[i].c_str());
             return 2;
         }
     }

@@ -78,21 +78,4 @@ inline PacedResult RunPaced(const std::string& vrqctl, const std::string& camsim
     return result;
 }
 
-// The baud rates named from argv[first] on (9600 and 38400 without any);
-// false after saying which one is wrong.
-inline bool BaudArguments(int argc, char** argv, int first, const char* program,
-                          std::vector<int>& bauds) {
-    bauds.clear();
-    for (int i = first; i < argc; ++i) {
-        bauds.push_back(std::atoi(argv[i]));
-        if (bauds.back() <= 0) {
-            std::fprintf(stderr, "%s: bad baud rate '%s'\n", program, argv[i]);
-            return false;
-        }
-    }
-    if (bauds.empty())
-        bauds = {9600, 38400};
-    return true;
-}
-
 } // namespace bench

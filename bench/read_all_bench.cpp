@@ -42,17 +42,27 @@ constexpr double kMaxCpuShare = 2.0;
 } // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    const int runs = bench::RunsOption(argc, argv, 1, first);
-    if (argc - first < 2 || runs < 1) {
-        std::fprintf(stderr, "usage: read_all_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD...]\n");
+    CLI::App app;
+    command_line::FollowPolicy(app, "read_all_bench");
+    int runs = 1;
+    std::vector<std::string> words;
+    if (!bench::ParseCommandLine(app, argc, argv,
+                                 "usage: read_all_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD...]", 2,
+                                 runs, words)) {
         return 2;
     }
-    const std::string vrqctl = argv[first];
-    const std::string camsim = argv[first + 1];
+    const std::string vrqctl = words[0];
+    const std::string camsim = words[1];
     std::vector<int> bauds;
-    if (!bench::BaudArguments(argc, argv, first + 2, "read_all_bench", bauds))
-        return 2;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        bauds.push_back(std::atoi(words[i].c_str()));
+        if (bauds.back() <= 0) {
+            std::fprintf(stderr, "read_all_bench: bad baud rate '%s'\n", words[i].c_str());
+            return 2;
+        }
+    }
+    if (bauds.empty())
+        bauds = {9600, 38400};
 
     std::vector<std::vector<double>> ratios(bauds.size()), cpuShares(bauds.size());
     std::printf("%7s %9s %9s %9s %7s %9s %7s\n", "baud", "exchanges", "wall s", "wire s", "ratio",

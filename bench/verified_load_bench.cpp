@@ -45,17 +45,27 @@ std::string WriteDefaultsFile() {
 } // namespace
 
 int main(int argc, char** argv) {
-    int first = 1;
-    const int runs = bench::RunsOption(argc, argv, 1, first);
-    if (argc - first < 2 || runs < 1) {
-        std::fprintf(stderr, "usage: verified_load_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD...]\n");
+    CLI::App app;
+    command_line::FollowPolicy(app, "verified_load_bench");
+    int runs = 1;
+    std::vector<std::string> words;
+    if (!bench::ParseCommandLine(app, argc, argv,
+                                 "usage: verified_load_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD...]",
+                                 2, runs, words)) {
         return 2;
     }
-    const std::string vrqctl = argv[first];
-    const std::string camsim = argv[first + 1];
+    const std::string vrqctl = words[0];
+    const std::string camsim = words[1];
     std::vector<int> bauds;
-    if (!bench::BaudArguments(argc, argv, first + 2, "verified_load_bench", bauds))
-        return 2;
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        bauds.push_back(std::atoi(words[i].c_str()));
+        if (bauds.back() <= 0) {
+            std::fprintf(stderr, "verified_load_bench: bad baud rate '%s'\n", words[i].c_str());
+            return 2;
+        }
+    }
+    if (bauds.empty())
+        bauds = {9600, 38400};
     setenv("VRQ_AUDIT", "off", 1);
     const std::string file = WriteDefaultsFile();
 

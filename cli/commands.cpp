@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "diff_command.h"
@@ -114,7 +115,7 @@ std::string RawTextProblem(const std::string& text) {
                " characters long, not " + std::to_string(text.size());
     }
     for (char c : text) {
-        if (c < 0x20 || c > 0x7E) {
+        if (!IsPrintableAscii(static_cast<unsigned char>(c))) {
             return "the message text may hold printable ASCII characters only";
         }
     }
@@ -122,13 +123,16 @@ std::string RawTextProblem(const std::string& text) {
 }
 
 int PrepareRaw(const std::vector<std::string>& arguments, const char* synopsis, Command& command) {
+    // "--" ends raw's options, so that a text may start with "-".
     std::size_t at = 0;
-    if (!arguments.empty() && arguments[0].size() > 1 && arguments[0][0] == '-') {
-        if (arguments[0] != "--read") {
-            return UsageError("raw: unknown option '" + arguments[0] + "'", synopsis);
-        }
+    if (at < arguments.size() && arguments[at] == "--read") {
         command.readReply = true;
-        at = 1;
+        ++at;
+    }
+    if (at < arguments.size() && arguments[at] == "--") {
+        ++at;
+    } else if (at < arguments.size() && arguments[at].size() > 1 && arguments[at][0] == '-') {
+        return UsageError("raw: unknown option '" + arguments[at] + "'", synopsis);
     }
     if (arguments.size() != at + 1) {
         return UsageError(arguments.size() <= at
@@ -181,19 +185,18 @@ int PrepareParameter(const std::vector<std::string>& arguments, const char* syno
 
 // Reads and decodes the settings file, all or nothing.
 int PrepareFile(Command& command) {
-    SettingsInput input;
-    std::string problem;
-    if (const auto status = ReadSettingsInput(command.path, input, problem);
-        status != SettingsInputStatus::Ok) {
-        const bool damaged = status == SettingsInputStatus::Damaged;
-        std::fprintf(stderr, "vrqctl: %s%s\n", problem.c_str(),
-                     damaged && command.verb == Command::Verb::Load ? " Nothing was written." : "");
+    const Result<SettingsInput, SettingsInputError> input = ReadSettingsInput(command.path);
+    if (!input) {
+        std::fprintf(stderr, "vrqctl: %s%s\n", input.error().problem.c_str(),
+                     input.error().damaged && command.verb == Command::Verb::Load
+                         ? " Nothing was written."
+                         : "");
         return kExitFailed;
     }
     // A value outside its range would reach the camera as no control of the
     // application could set it: such a file is not loaded at all.
     if (command.verb == Command::Verb::Load) {
-        if (const auto problems = FindOutOfRangeValues(theCamera, input.values);
+        if (const auto problems = FindOutOfRangeValues(theCamera, input->values);
             !problems.empty()) {
             std::string named = DescribeOutOfRange(theCamera, problems.front());
             if (problems.size() > 1) {
@@ -204,8 +207,8 @@ int PrepareFile(Command& command) {
             return kExitFailed;
         }
     }
-    command.values = std::move(input.values);
-    command.fileSha256 = std::move(input.sha256);
+    command.values = input->values;
+    command.fileSha256 = input->sha256;
     return kExitDone;
 }
 
@@ -364,9 +367,9 @@ int Save(CCameraUnit& camera, const std::string& path, bool progress) {
     for (int index = 0; index < kParamCount; ++index) {
         values.push_back(camera.GetValue(index, true));
     }
-    std::string error;
-    if (!FileIo::WriteFileAtomically(path, SettingsFile::Encode(values), error)) {
-        CurrentNotifier().ShowError(error, {});
+    if (const Result<void> saved = FileIo::WriteFileAtomically(path, SettingsFile::Encode(values));
+        !saved) {
+        CurrentNotifier().ShowError(saved.error(), {});
         return kExitFailed;
     }
     return kExitDone;

@@ -2,14 +2,9 @@
 
 #include "camera_model.h"
 #include "camera_unit.h"
-#include "com_port.h"
-#include "device_url.h"
-#include "error_codes.h"
-#include "network_channel.h"
 #include "pty_camera.h"
 
 #include <cstdio>
-#include <exception>
 
 namespace {
 // The model --simulate plays when none is named.
@@ -20,12 +15,9 @@ Connection::Connection(CCameraUnit& camera) : m_camera(camera) {}
 
 Connection::Connection() : Connection(theCamera) {}
 
-// The camera unit must let go of the device before the device closes, and the
-// device must close before the simulator behind it stops.
+// The device must close before the simulator behind it stops.
 Connection::~Connection() {
     m_camera.Close();
-    m_camera.AttachChannel(nullptr);
-    m_device.reset();
     m_simulator.reset();
 }
 
@@ -40,12 +32,14 @@ int Connection::Open(const Options& options) {
         return OpenDevice(*options.port, options.Baud());
     }
     if (options.simulate) {
-        try {
-            m_simulator = std::make_unique<PtyCamera>(options.model.value_or(kSimulatedModel));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "vrqctl: cannot start the camera simulator: %s\n", e.what());
+        Result<std::unique_ptr<PtyCamera>> simulator =
+            PtyCamera::Start(options.model.value_or(kSimulatedModel));
+        if (!simulator) {
+            std::fprintf(stderr, "vrqctl: cannot start the camera simulator: %s\n",
+                         simulator.error().c_str());
             return kExitFailed;
         }
+        m_simulator = *std::move(simulator);
         if (options.verbose) {
             std::fprintf(stderr, "vrqctl: simulated %s on %s\n",
                          ModelDisplayName(options.model.value_or(kSimulatedModel)).c_str(),
@@ -60,21 +54,9 @@ int Connection::Open(const Options& options) {
 // As the link opens a COM port: eight data bits, one stop bit, no parity. The
 // error (with the system's reason) lands in the camera unit's error state.
 int Connection::OpenDevice(const std::string& path, int baud) {
-    int opened = 0;
-    if (IsDeviceUrl(path)) {
-        std::string problem;
-        auto line = NetworkChannel::ForUrl(m_camera, path, problem);
-        opened = line ? line->Open(baud) : m_camera.SetError(ErrPortOpen, problem);
-        m_device = std::move(line);
-    } else {
-        auto port = std::make_unique<ComPort>(m_camera);
-        opened = port->Open(path, baud, 8, 0, 0);
-        m_device = std::move(port);
-    }
-    if (opened < 0) {
+    if (m_camera.OpenDevice(path, baud) < 0) {
         m_camera.ShowLastError();
         return kExitFailed;
     }
-    m_camera.AttachChannel(m_device.get());
     return kExitDone;
 }

@@ -4,14 +4,12 @@
 
 #include <memory>
 
-class ByteChannel;
 class CCameraUnit;
 class PtyCamera;
 
 // The camera's line as the options choose it, open for as long as this
-// object lives. A device named by its path or network URL (--port, and the
-// simulator's pseudo-terminal) is opened here and handed to the camera unit as its
-// channel: the link itself opens serial ports by COM number only.
+// object lives: a COM number, a device named by its path or network URL
+// (--port, and the simulator's pseudo-terminal) or a Camera Link library.
 class Connection {
 public:
     // The line of `camera` (the application's one camera unless another is given).
@@ -29,5 +27,4 @@ private:
 
     CCameraUnit& m_camera;
     std::unique_ptr<PtyCamera> m_simulator;
-    std::unique_ptr<ByteChannel> m_device;
 };

@@ -1,5 +1,6 @@
 #include "device_identity.h"
 
+#include "ascii_text.h"
 #include "cl_serial_library.h"
 #include "com_device_path.h"
 #include "device_url.h"
@@ -27,10 +28,7 @@ std::string PathIdentity(const std::string& path) {
     if (!url) {
         return path;
     }
-    std::string host = url->host;
-    std::transform(host.begin(), host.end(), host.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return "[" + host + "]:" + std::to_string(url->port);
+    return "[" + AsciiLower(url->host) + "]:" + std::to_string(url->port);
 }
 
 std::string LibraryIdentity(const std::string& path) {

@@ -82,13 +82,12 @@ void PrintJson(const CCameraUnit& camera, const std::string& path,
 int RunDiff(const Command& command, CCameraUnit& camera, std::FILE* out) {
     std::vector<std::int32_t> values = command.values;
     if (values.empty()) {
-        SettingsInput input;
-        std::string problem;
-        if (ReadSettingsInput(command.path, input, problem) != SettingsInputStatus::Ok) {
-            CurrentNotifier().ShowError(problem, {});
+        const Result<SettingsInput, SettingsInputError> input = ReadSettingsInput(command.path);
+        if (!input) {
+            CurrentNotifier().ShowError(input.error().problem, {});
             return kExitFailed;
         }
-        values = std::move(input.values);
+        values = input->values;
     }
     NameTheRowsNotCompared(camera);
     std::vector<ValueDifference> differences;

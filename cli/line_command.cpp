@@ -1,5 +1,6 @@
 #include "line_command.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "commands.h"
@@ -65,16 +66,6 @@ DeviceChoice ChoiceOf(const LineFile::Position& position) {
         return {DeviceChoice::Kind::Com, {}, position.com};
     }
     return {DeviceChoice::Kind::Port, position.device, 0};
-}
-
-// The camera's own texts, for a line of output: odd bytes shown as "?".
-std::string Printable(std::string text) {
-    for (char& c : text) {
-        if (c < 0x20 || c > 0x7E) {
-            c = '?';
-        }
-    }
-    return text;
 }
 
 // Opens the position's line and reads the camera's model name and serial number.
@@ -228,12 +219,10 @@ int RunLineCommand(const Options& options) {
         std::fprintf(stderr, "vrqctl: %s\n", LineFile::Located(line, 0, problem).c_str());
         return kExitBadCommand;
     }
-    // Each camera unit gets its position's table here: the tables are built
-    // from the process's one model setting, one at a time.
+    // Each camera unit gets the table of its position's model.
     for (PositionRun& run : runs) {
-        CameraModel = run.position->model;
         run.camera = std::make_unique<CCameraUnit>();
-        run.camera->BuildTable();
+        run.camera->BuildTable(run.position->model);
         run.camera->ResetAllValues();
     }
     OnEveryPosition(runs, [&options](PositionRun& run) { Identify(options, run); });

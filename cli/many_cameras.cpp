@@ -1,5 +1,6 @@
 #include "many_cameras.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "connection.h"
@@ -112,21 +113,11 @@ private:
     std::FILE* m_file;
 };
 
-// The camera's own model name, for a message: odd bytes shown as "?".
-std::string Printable(std::string text) {
-    for (char& c : text) {
-        if (c < 0x20 || c > 0x7E) {
-            c = '?';
-        }
-    }
-    return text;
-}
-
 // Opens the camera's line and, with `detect`, reads the model it reports.
-void Connect(const Options& options, bool detect, CameraRun& run) {
+void Connect(const Options& options, bool detect, int model, CameraRun& run) {
     InstallThreadNotifier(run.notifier.get());
     run.camera = std::make_unique<CCameraUnit>();
-    run.camera->BuildTable();
+    run.camera->BuildTable(model);
     run.camera->ResetAllValues();
     run.connection = std::make_unique<Connection>(*run.camera);
     run.status = run.connection->Open(options.ForDevice(run.device));
@@ -148,9 +139,9 @@ void Connect(const Options& options, bool detect, CameraRun& run) {
     InstallThreadNotifier(nullptr);
 }
 
-void RunCommandOn(const Command& command, CameraRun& run) {
+void RunCommandOn(const Command& command, int model, CameraRun& run) {
     InstallThreadNotifier(run.notifier.get());
-    run.camera->BuildTable();
+    run.camera->BuildTable(model);
     run.camera->ResetAllValues();
     Command own = command;
     own.progress = false;
@@ -272,11 +263,13 @@ int RunOnEveryCamera(const Options& options, Command command,
     }
     // A raw message is the caller's own; no model plays a part in it.
     const bool detect = !options.model && command.verb != Command::Verb::Raw;
-    OnEveryCamera(runs, [&](CameraRun& run) { Connect(options, detect, run); });
+    // The model the command line was checked against, until the cameras tell theirs.
+    int model = CameraModel;
+    OnEveryCamera(runs, [&](CameraRun& run) { Connect(options, detect, model, run); });
     const bool anyConnected = std::any_of(
         runs.begin(), runs.end(), [](const CameraRun& run) { return run.status == kExitDone; });
     if (detect && anyConnected) {
-        const int model = CommonModel(runs);
+        model = CommonModel(runs);
         if (model < 0) {
             return kExitFailed;
         }
@@ -284,7 +277,7 @@ int RunOnEveryCamera(const Options& options, Command command,
             return status;
         }
     }
-    OnEveryCamera(runs, [&](CameraRun& run) { RunCommandOn(command, run); });
+    OnEveryCamera(runs, [&](CameraRun& run) { RunCommandOn(command, model, run); });
 
     int failed = 0;
     int differ = 0;

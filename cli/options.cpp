@@ -1,10 +1,11 @@
 #include "options.h"
 
 #include "camera_model.h"
+#include "command_line_policy.h"
+#include "ports_file.h"
 
 #include <cstdio>
-#include <fstream>
-#include <set>
+#include <functional>
 
 namespace {
 
@@ -48,7 +49,10 @@ const char* const kHelpBody =
     "  --no-verify     load and write-all do not read back what they wrote\n"
     "  --help          show this text\n"
     "  --version       show the program's version\n"
-    "Options go before the command; --opt=VALUE works as well as --opt VALUE.\n"
+    "Options go before the command; --opt=VALUE works as well as --opt VALUE; --\n"
+    "ends the options. Each option is given once, except --port, --com, --library\n"
+    "and --ports-file. Everything after the command word is the command's: raw -- -X\n"
+    "sends the text -X.\n"
     "read-all, write-all, save and load show a progress bar on standard error when\n"
     "it is a terminal (not with --trace).\n"
     "\n"
@@ -98,73 +102,9 @@ const char* const kHelpBody =
     "journal (see vrqctl(1)).\n"
     "See vrqctl(1) for more, with examples.\n";
 
-const std::set<std::string> kValueOptions = {"--port",    "--com",   "--baud",
-                                             "--library", "--model", "--ports-file"};
-
-// The options that name a camera's line; each may be given for several cameras.
-const std::set<std::string> kDeviceOptions = {"--port", "--com", "--library", "--ports-file"};
-
-// The devices of a ports file, one a line; blank lines and comments skipped.
-std::string ReadPortsFile(const std::string& path, Options& options) {
-    std::ifstream file(path);
-    if (!file) {
-        return "cannot read the ports file '" + path + "'";
-    }
-    std::string line;
-    while (std::getline(file, line)) {
-        const std::size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') {
-            continue;
-        }
-        const std::size_t last = line.find_last_not_of(" \t\r");
-        const std::string device = line.substr(first, last - first + 1);
-        options.devices.push_back({DeviceChoice::Kind::Port, device, 0});
-        if (!options.port) {
-            options.port = device;
-        }
-    }
-    if (file.bad()) {
-        return "cannot read the ports file '" + path + "'";
-    }
-    return {};
-}
-
-// The options that take no value, and what each switches on.
-bool* Switch(const std::string& option, Options& options) {
-    if (option == "--simulate") {
-        return &options.simulate;
-    }
-    if (option == "--verbose") {
-        return &options.verbose;
-    }
-    if (option == "--json") {
-        return &options.json;
-    }
-    if (option == "--trace") {
-        return &options.trace;
-    }
-    if (option == "--no-verify") {
-        return &options.noVerify;
-    }
-    return nullptr;
-}
-
-std::string ValueProblem(const std::string& option, const std::string& value, Options& options) {
-    if (option == "--port" || option == "--library") {
-        if (value.empty()) {
-            return option + " needs a path";
-        }
-        const bool port = option == "--port";
-        std::optional<std::string>& first = port ? options.port : options.library;
-        if (!first) {
-            first = value;
-        }
-        options.devices.push_back(
-            {port ? DeviceChoice::Kind::Port : DeviceChoice::Kind::Library, value, 0});
-    } else if (option == "--ports-file") {
-        options.portsFile = value;
-        return ReadPortsFile(value, options);
-    } else if (option == "--com") {
+// Adds the camera of a --port, --com or --library, in the order given.
+std::string DeviceProblem(const std::string& option, const std::string& value, Options& options) {
+    if (option == "--com") {
         const auto com = ParseDecimal(value, 1, 10);
         if (!com) {
             return "--com must be 1 to 10, not '" + value + "'";
@@ -173,20 +113,48 @@ std::string ValueProblem(const std::string& option, const std::string& value, Op
             options.com = com;
         }
         options.devices.push_back({DeviceChoice::Kind::Com, {}, *com});
-    } else if (option == "--baud") {
-        options.baud = ParseDecimal(value, 9600, 38400);
-        if (options.baud != 9600 && options.baud != 19200 && options.baud != 38400) {
-            return "--baud must be 9600, 19200 or 38400, not '" + value + "'";
-        }
-    } else if (value == "auto") {
+        return {};
+    }
+    if (value.empty()) {
+        return option + " needs a path";
+    }
+    const bool port = option == "--port";
+    std::optional<std::string>& first = port ? options.port : options.library;
+    if (!first) {
+        first = value;
+    }
+    options.devices.push_back(
+        {port ? DeviceChoice::Kind::Port : DeviceChoice::Kind::Library, value, 0});
+    return {};
+}
+
+std::string PortsFileProblem(const std::string& path, Options& options) {
+    options.portsFile = path;
+    std::vector<std::string> devices;
+    const std::string problem = ReadPortsFile(path, devices);
+    for (const std::string& device : devices) {
+        DeviceProblem("--port", device, options);
+    }
+    return problem;
+}
+
+std::string BaudProblem(const std::string& value, Options& options) {
+    options.baud = ParseDecimal(value, 9600, 38400);
+    if (options.baud != 9600 && options.baud != 19200 && options.baud != 38400) {
+        return "--baud must be 9600, 19200 or 38400, not '" + value + "'";
+    }
+    return {};
+}
+
+std::string ModelProblem(const std::string& value, Options& options) {
+    if (value == "auto") {
         options.model.reset();
-    } else {
-        const auto model = ParseDecimal(value, 0, kModelCount - 1);
-        if (!model) {
-            return "--model must be 0 to " + std::to_string(kModelCount - 1) + ", not '" + value +
-                   "'; give a model number or auto";
-        }
-        options.model = *model;
+        return {};
+    }
+    options.model = ParseDecimal(value, 0, kModelCount - 1);
+    if (!options.model) {
+        return "--model must be 0 to " + std::to_string(kModelCount - 1) + ", not '" + value +
+               "'; give a model number or auto";
     }
     return {};
 }
@@ -216,54 +184,41 @@ std::string ConnectionProblem(const Options& options) {
 } // namespace
 
 std::string ParseOptions(int argc, char** argv, Options& options) {
-    std::set<std::string> seen;
-    int i = 1;
-    for (; i < argc; ++i) {
-        std::string option = argv[i];
-        if (option.size() < 2 || option[0] != '-') {
-            break;
-        }
-        std::optional<std::string> value;
-        if (const std::size_t equals = option.find('=');
-            equals != std::string::npos && option.rfind("--", 0) == 0) {
-            value = option.substr(equals + 1);
-            option.resize(equals);
-        }
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            return {};
-        }
-        if (option == "--version") {
-            options.version = true;
-            return {};
-        }
-        const bool takesValue = kValueOptions.count(option) > 0;
-        bool* const flag = Switch(option, options);
-        if (!takesValue && !flag) {
-            return "unknown option '" + option + "'";
-        }
-        if (!seen.insert(option).second && !kDeviceOptions.count(option)) {
-            return option + " is given twice";
-        }
-        if (!takesValue) {
-            if (value) {
-                return option + " takes no value";
-            }
-            *flag = true;
-            continue;
-        }
-        if (!value) {
-            if (i + 1 >= argc) {
-                return option + " needs a value";
-            }
-            value = argv[++i];
-        }
-        if (std::string problem = ValueProblem(option, *value, options); !problem.empty()) {
-            return problem;
-        }
+    CLI::App app;
+    command_line::FollowPolicy(app, "vrqctl");
+    std::string problem;
+    using Check = std::function<std::string(const std::string&, Options&)>;
+    const auto takeValue = [&app, &problem, &options](const std::string& option, Check check) {
+        return command_line::AddValue(app, option, options, problem, std::move(check));
+    };
+    for (const std::string option : {"--port", "--com", "--library"}) {
+        takeValue(option, [option](const std::string& value, Options& options) {
+            return DeviceProblem(option, value, options);
+        })->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     }
-    options.command.assign(argv + i, argv + argc);
-    if (std::string problem = ConnectionProblem(options); !problem.empty()) {
+    takeValue("--ports-file", PortsFileProblem)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    takeValue("--baud", BaudProblem);
+    takeValue("--model", ModelProblem);
+    app.add_flag("--simulate", options.simulate);
+    app.add_flag("--verbose", options.verbose);
+    app.add_flag("--json", options.json);
+    app.add_flag("--trace", options.trace);
+    app.add_flag("--no-verify", options.noVerify);
+    app.add_flag("-h,--help", options.help);
+    app.add_flag("--version", options.version);
+
+    if (std::string wrong = command_line::Parse(app, argc, argv, true, options.command);
+        !wrong.empty()) {
+        return wrong;
+    }
+    if (options.help || options.version) {
+        return {};
+    }
+    if (!problem.empty()) {
+        return problem;
+    }
+    if (problem = ConnectionProblem(options); !problem.empty()) {
         return problem;
     }
     return options.command.empty() ? "no command given" : "";

@@ -52,10 +52,10 @@ struct Options {
     Options ForDevice(const DeviceChoice& device) const;
 };
 
-// Fills `options` from the command line. The options come first; the first
-// word that is no option starts the command, and everything after it belongs
-// to the command (so that `raw --read TEXT` needs no escaping). Returns what
-// is wrong, or the empty text.
+// Fills `options` from the command line. The options come first, up to "--"
+// or the first word that is no option; that word starts the command, and
+// everything after it belongs to the command (so that `raw --read TEXT` needs
+// no escaping). Returns what is wrong, or the empty text.
 std::string ParseOptions(int argc, char** argv, Options& options);
 
 // The whole --help text.

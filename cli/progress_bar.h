@@ -2,7 +2,8 @@
 
 #include <string>
 
-// A one-line progress bar for a long command, redrawn in place on a terminal:
+// A one-line progress bar for a long command, redrawn in place on a terminal
+// and never wider than it (the bar shrinks, then only the count is shown):
 //   read-all [##########--------------------]  43/118
 // Shown only when `shown` (vrqctl asks for it when standard error is a
 // terminal); the line is erased again before anything else is printed there.

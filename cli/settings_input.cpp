@@ -6,19 +6,16 @@
 
 #include <string_view>
 
-SettingsInputStatus ReadSettingsInput(const std::string& path, SettingsInput& input,
-                                      std::string& problem) {
-    std::vector<std::uint8_t> bytes;
-    if (!FileIo::ReadFile(path, SettingsFile::kMaxFileSize, bytes, problem)) {
-        return SettingsInputStatus::Unreadable;
+Result<SettingsInput, SettingsInputError> ReadSettingsInput(const std::string& path) {
+    const Result<std::vector<std::uint8_t>> bytes = FileIo::ReadFile(path, SettingsFile::kMaxFileSize);
+    if (!bytes) {
+        return Failure(SettingsInputError{bytes.error(), false});
     }
-    SettingsFile::Contents contents = SettingsFile::Decode(bytes.data(), bytes.size());
-    if (contents.status != SettingsFile::Status::Ok) {
-        problem = path + ": " + contents.problem;
-        return SettingsInputStatus::Damaged;
+    auto values = SettingsFile::Decode(bytes->data(), bytes->size());
+    if (!values) {
+        return Failure(SettingsInputError{path + ": " + values.error().problem, true});
     }
-    input.values = std::move(contents.values);
-    input.sha256 =
-        Sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    return SettingsInputStatus::Ok;
+    return SettingsInput{*std::move(values),
+                         Sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes->data()),
+                                                    bytes->size()))};
 }

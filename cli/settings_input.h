@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,13 +13,12 @@ struct SettingsInput {
     std::string sha256;
 };
 
-enum class SettingsInputStatus {
-    Ok,
-    Unreadable, // the file could not be read
-    Damaged,    // it holds no settings, or fewer than all
+// Why a settings file was not taken in: the reason, naming the file, and
+// whether the file was read but holds no settings, or fewer than all.
+struct SettingsInputError {
+    std::string problem;
+    bool damaged = false;
 };
 
-// Reads and decodes the file, all or nothing; on failure the reason (naming
-// the file) is in `problem`.
-SettingsInputStatus ReadSettingsInput(const std::string& path, SettingsInput& input,
-                                      std::string& problem);
+// Reads and decodes the file, all or nothing.
+Result<SettingsInput, SettingsInputError> ReadSettingsInput(const std::string& path);

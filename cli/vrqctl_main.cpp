@@ -3,6 +3,7 @@
 //
 // Exit status: 0 done, 1 the camera or a file failed (the reason is on
 // standard error), 2 the command line is wrong.
+#include "ascii_text.h"
 #include "audit_command.h"
 #include "audit_log.h"
 #include "camera_model.h"
@@ -46,20 +47,10 @@ constexpr int kModelBeforeDetection = 0;
 
 void BuildTableFor(int model) {
     CameraModel = model;
-    theCamera.BuildTable();
+    theCamera.BuildTable(model);
     for (int index = 0; index < kParamCount; ++index) {
         theCamera.ResetValue(index);
     }
-}
-
-// The camera's own model name, for a message: odd bytes shown as "?".
-std::string Printable(std::string text) {
-    for (char& c : text) {
-        if (c < 0x20 || c > 0x7E) {
-            c = '?';
-        }
-    }
-    return text;
 }
 
 int DetectModel(const Options& options, int& model) {

@@ -242,12 +242,11 @@ std::string Located(const Line& line, int at, const std::string& text) {
 Result<Line> Read(const std::string& path) {
     Line line;
     line.path = path;
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!FileIo::ReadFile(path, kMaxFileSize, bytes, error)) {
-        return error;
+    const auto bytes = FileIo::ReadFile(path, kMaxFileSize);
+    if (!bytes) {
+        return bytes.error();
     }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     toml::table root;
     try {
         root = toml::parse(text, path);

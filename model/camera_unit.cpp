@@ -3,6 +3,7 @@
 #include "audit_log.h"
 #include "camera_write_record.h"
 #include "error_codes.h"
+#include "error_text.h"
 #include "string_ids.h"
 #include "string_table.h"
 #include "user_notifier.h"
@@ -16,6 +17,14 @@ constexpr int kMemoryEeprom = 0x01;
 constexpr int kFixedByte = 0xFF;
 constexpr int kLastSerialRegister = Param::SerialNumber + 3;
 } // namespace
+
+std::string CCameraUnit::ErrorMessage() const {
+    return ::ErrorMessage(LastError());
+}
+
+void CCameraUnit::ShowLastError() const {
+    ::ShowLastError(*this);
+}
 
 int CCameraUnit::ShownOnFailure(int result) const {
     if (result < 0) {
@@ -39,7 +48,9 @@ int CCameraUnit::OpenComLink(int port, int baud) {
 }
 
 int CCameraUnit::OpenLibraryLink(const std::string& path) {
-    return ShownOnFailure(OpenLibrary(path));
+    const int opened = OpenLibrary(path);
+    ShowBoardStatus(LibraryInitStatus());
+    return ShownOnFailure(opened);
 }
 
 int CCameraUnit::WriteParameter(int index, int value) {

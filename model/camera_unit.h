@@ -36,6 +36,9 @@ public:
 
     void ShowProgress(int index, int textId) const;
 
+    // "ERROR - %1" filled with the last error's message, and its error box.
+    std::string ErrorMessage() const;
+    void ShowLastError() const;
     // Raw messages, as the service tools and vrqctl raw send them; a message
     // that may change the camera is recorded in the audit log like a
     // parameter write. The link's Send and SendReceive otherwise.

@@ -13,7 +13,7 @@ void InstallComPortProfile(const ProfileStore* profile) {
     });
 }
 
-bool StoreComPortMapping(ProfileStore& profile, int port, const std::string& devicePath) {
+Result<void> StoreComPortMapping(ProfileStore& profile, int port, const std::string& devicePath) {
     if (devicePath.empty()) {
         return profile.RemoveEntry(kPortsSection, ComProfileEntry(port));
     }

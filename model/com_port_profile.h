@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <string>
 
 class ProfileStore;
@@ -13,6 +15,6 @@ inline constexpr const char* kPortsSection = "Ports";
 void InstallComPortProfile(const ProfileStore* profile);
 
 // Maps COM `port` to `devicePath` in the profile; the empty path removes the
-// entry, so that the port falls back to its default. false with the
-// profile's LastError() when the profile cannot be written.
-bool StoreComPortMapping(ProfileStore& profile, int port, const std::string& devicePath);
+// entry, so that the port falls back to its default. Fails with the reason
+// when the profile cannot be written.
+Result<void> StoreComPortMapping(ProfileStore& profile, int port, const std::string& devicePath);

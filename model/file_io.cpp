@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileIo {
 
-bool ReadFile(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
+namespace {
+
+bool ReadInto(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes,
               std::string& error) {
     // Non-blocking, so that a FIFO or a device named by mistake cannot hang
     // the open; anything but a regular file is refused before it is read.
@@ -45,8 +48,6 @@ bool ReadFile(const std::string& path, std::size_t limit, std::vector<std::uint8
     ::close(fd);
     return true;
 }
-
-namespace {
 
 std::string Failure(const std::string& path, int code) {
     return path + ": " + std::strerror(code);
@@ -97,6 +98,22 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// Makes the folders on the way to the file at `path` that do not exist yet.
+bool CreateFoldersFor(const std::string& path, std::string& error) {
+    const std::filesystem::path target(path);
+    if (target.filename().empty()) {
+        error = "No file name in \"" + path + "\"";
+        return false;
+    }
+    const std::filesystem::path folder = target.parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::create_directories(folder, ec) && ec) {
+        error = "Cannot create folder \"" + folder.string() + "\": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 // The file a save of `path` replaces: the path itself, or the file a
 // symbolic link at it names. Empty, with the reason in `error`, when the save
 // must not go ahead: the path names anything but a regular file the user may
@@ -140,10 +157,11 @@ std::string SaveTarget(const std::string& path, std::string& error) {
     return target;
 }
 
-} // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                         std::string& error) {
+bool WriteAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                     std::string& error, MissingFolders missing) {
+    if (missing == MissingFolders::Create && !CreateFoldersFor(path, error)) {
+        return false;
+    }
     const std::string target = SaveTarget(path, error);
     if (target.empty()) {
         return false;
@@ -180,6 +198,26 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
         ::close(dir);
     }
     return true;
+}
+
+} // namespace
+
+Result<std::vector<std::uint8_t>> ReadFile(const std::string& path, std::size_t limit) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadInto(path, limit, bytes, error)) {
+        return ::Failure(std::move(error));
+    }
+    return bytes;
+}
+
+Result<void> WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                 MissingFolders missing) {
+    std::string error;
+    if (!WriteAtomically(path, bytes, error, missing)) {
+        return ::Failure(std::move(error));
+    }
+    return {};
 }
 
 } // namespace FileIo

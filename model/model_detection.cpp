@@ -1,5 +1,6 @@
 #include "model_detection.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 
@@ -8,25 +9,8 @@ namespace {
 constexpr int kModelNameParams = 8;
 constexpr int kSerialNumberParams = 4;
 
-std::string Folded(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool NamesModel(const std::string& wanted, const std::string& displayName) {
-    const std::string full = Folded(displayName);
+    const std::string full = AsciiUpper(displayName);
     const std::string plk = full.substr(0, full.find('/'));
     std::string slk = plk;
     if (const auto at = slk.rfind("PLK"); at != std::string::npos) {
@@ -38,7 +22,7 @@ bool NamesModel(const std::string& wanted, const std::string& displayName) {
 } // namespace
 
 int MatchModelName(const std::string& name) {
-    const std::string wanted = Folded(Trimmed(name));
+    const std::string wanted = AsciiUpper(Trim(name));
     if (wanted.empty()) {
         return -1;
     }

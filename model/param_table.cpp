@@ -60,7 +60,7 @@ int NameIdOfIdentityRow(int index) {
 
 } // namespace
 
-void CParamTable::BuildTable() {
+void CParamTable::BuildTable(int model) {
     m_rows.fill(ParamEntry{});
     for (int i = 0; i < 27; ++i) {
         m_rows[static_cast<std::size_t>(i)] = kBaseRows[i];
@@ -79,10 +79,10 @@ void CParamTable::BuildTable() {
     password.flags = kParamReadable;
     m_rows[Param::Reserved].nameId = 62231;
 
-    if (CameraModel < 1 || CameraModel >= kModelCount) {
+    if (model < 1 || model >= kModelCount) {
         return;
     }
-    const ModelOverride& o = kOverrides[CameraModel];
+    const ModelOverride& o = kOverrides[model];
     m_rows[Param::ProgrammableShutter] = Row(0x11, o.shutter, 0, o.shutter, 62240);
     m_rows[Param::PartialStart] = Row(0x1F, 1, 1, o.partialMax, 62244);
     m_rows[Param::PartialWidth] = Row(0x20, o.partialMax, 1, o.partialMax, 62245);

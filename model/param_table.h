@@ -53,11 +53,13 @@ inline constexpr int Password = 49;
 inline constexpr int Reserved = 128;
 } // namespace Param
 
-// The 129 parameter descriptors, filled for the chosen camera model.
+// The 129 parameter descriptors, filled for one camera model.
 class CParamTable : public virtual CErrorState {
 public:
-    // Fills all rows for the global CameraModel.
-    void BuildTable();
+    // Fills all rows for `model` (0 to 6); any other index gives the base
+    // table. The table depends on nothing else, so tables of different models
+    // can be built side by side.
+    void BuildTable(int model);
 
     const ParamEntry& Entry(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
 

@@ -1,5 +1,7 @@
 #include "profile_store.h"
 
+#include "ascii_text.h"
+#include "diagnostic_log.h"
 #include "file_io.h"
 
 #include <cerrno>
@@ -14,25 +16,11 @@
 namespace {
 
 bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return EqualIgnoringAsciiCase(a, b);
 }
 
 std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+    return ::Trim(text, " \t\r");
 }
 
 bool Quoted(const std::string& value) {
@@ -138,21 +126,23 @@ std::string ProfileStore::ReadText(std::string& text) const {
     if (!S_ISREG(target.st_mode)) {
         return "not a regular file";
     }
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!FileIo::ReadFile(m_path, kMaxFileSize + 1, bytes, error)) {
+    const Result<std::vector<std::uint8_t>> bytes = FileIo::ReadFile(m_path, kMaxFileSize + 1);
+    if (!bytes) {
+        const std::string& error = bytes.error();
         return error.rfind(m_path + ": ", 0) == 0 ? error.substr(m_path.size() + 2) : error;
     }
-    if (bytes.size() > kMaxFileSize) {
+    if (bytes->size() > kMaxFileSize) {
         return "larger than " + std::to_string(kMaxFileSize / (1024 * 1024)) + " MiB";
     }
-    text.assign(bytes.begin(), bytes.end());
+    text.assign(bytes->begin(), bytes->end());
     return {};
 }
 
 void ProfileStore::Load() {
     std::string contents;
-    if (std::string refusal = ReadText(contents); !refusal.empty()) {
+    std::string refusal = ReadText(contents);
+    DebugLine(DebugCategory::Profile, "read " + m_path + ": " + (refusal.empty() ? "ok" : refusal));
+    if (!refusal.empty()) {
         // Once refused, the file stays refused for the run: a write must not
         // replace what could not be read.
         if (m_refusal.empty()) {
@@ -216,10 +206,9 @@ void ProfileStore::Load() {
     m_sections = std::move(sections);
 }
 
-bool ProfileStore::Save() {
+Result<void> ProfileStore::Save() {
     if (!m_refusal.empty()) {
-        m_lastError = m_path + ": " + m_refusal + "; the profile is not written";
-        return false;
+        return Failure(m_path + ": " + m_refusal + "; the profile is not written");
     }
     std::ostringstream out;
     for (const auto& section : m_sections) {
@@ -238,16 +227,13 @@ bool ProfileStore::Save() {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            m_lastError = "Cannot create folder \"" + folder.string() + "\": " + ec.message();
-            return false;
+            return Failure("Cannot create folder \"" + folder.string() + "\": " + ec.message());
         }
     }
-    if (!FileIo::WriteFileAtomically(m_path, std::vector<std::uint8_t>(text.begin(), text.end()),
-                                     m_lastError)) {
-        return false;
-    }
-    m_lastError.clear();
-    return true;
+    const Result<void> written =
+        FileIo::WriteFileAtomically(m_path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    DebugLine(DebugCategory::Profile, "write " + m_path + ": " + (written ? "ok" : written.error()));
+    return written;
 }
 
 const ProfileStore::Entry* ProfileStore::Find(const std::string& section,
@@ -289,11 +275,10 @@ std::string ProfileStore::GetString(const std::string& section, const std::strin
     return found ? found->value : fallback;
 }
 
-bool ProfileStore::Store(const std::string& section, const std::string& entry,
-                         const std::string& value) {
+Result<void> ProfileStore::Store(const std::string& section, const std::string& entry,
+                                 const std::string& value) {
     if (!ValidName(section) || !ValidName(entry)) {
-        m_lastError = "Invalid profile name \"" + section + "\" / \"" + entry + "\"";
-        return false;
+        return Failure("Invalid profile name \"" + section + "\" / \"" + entry + "\"");
     }
     // Take in what another run wrote since, so its values are not lost.
     Load();
@@ -317,16 +302,17 @@ bool ProfileStore::Store(const std::string& section, const std::string& entry,
     return Save();
 }
 
-bool ProfileStore::WriteInt(const std::string& section, const std::string& entry, int value) {
+Result<void> ProfileStore::WriteInt(const std::string& section, const std::string& entry,
+                                    int value) {
     return Store(section, entry, std::to_string(value));
 }
 
-bool ProfileStore::WriteString(const std::string& section, const std::string& entry,
-                               const std::string& value) {
+Result<void> ProfileStore::WriteString(const std::string& section, const std::string& entry,
+                                       const std::string& value) {
     return Store(section, entry, value);
 }
 
-bool ProfileStore::RemoveEntry(const std::string& section, const std::string& entry) {
+Result<void> ProfileStore::RemoveEntry(const std::string& section, const std::string& entry) {
     Load();
     bool removed = false;
     for (auto& s : m_sections) {
@@ -335,19 +321,21 @@ bool ProfileStore::RemoveEntry(const std::string& section, const std::string& en
                                      [&](const Entry& e) { return SameName(e.name, entry); }) > 0;
         }
     }
-    return !removed || Save();
+    if (!removed) {
+        return {};
+    }
+    return Save();
 }
 
-bool ProfileStore::WriteSection(const std::string& section,
-                                const std::vector<std::pair<std::string, std::string>>& entries) {
+Result<void>
+ProfileStore::WriteSection(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& entries) {
     if (!ValidName(section)) {
-        m_lastError = "Invalid profile section name \"" + section + "\"";
-        return false;
+        return Failure("Invalid profile section name \"" + section + "\"");
     }
     for (const auto& [name, value] : entries) {
         if (!ValidName(name)) {
-            m_lastError = "Invalid profile entry name \"" + name + "\"";
-            return false;
+            return Failure("Invalid profile entry name \"" + name + "\"");
         }
     }
     Load();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -39,23 +41,20 @@ public:
     std::string GetString(const std::string& section, const std::string& entry,
                           const std::string& fallback) const;
 
-    // Store the value and write the file. false (with LastError() set) when
-    // the file cannot be written; the value is still kept for this run.
-    bool WriteInt(const std::string& section, const std::string& entry, int value);
-    bool WriteString(const std::string& section, const std::string& entry,
-                     const std::string& value);
+    // Store the value and write the file. A failure says why the file cannot
+    // be written, for a person; the value is still kept for this run.
+    Result<void> WriteInt(const std::string& section, const std::string& entry, int value);
+    Result<void> WriteString(const std::string& section, const std::string& entry,
+                             const std::string& value);
 
     // Removes the entry (and its section when that becomes empty) and writes
-    // the file; true when there was nothing to remove.
-    bool RemoveEntry(const std::string& section, const std::string& entry);
+    // the file; nothing is written when there was nothing to remove.
+    Result<void> RemoveEntry(const std::string& section, const std::string& entry);
 
     // Replaces the whole section with `entries` (name, value) in that order,
     // in one write; an empty list removes the section.
-    bool WriteSection(const std::string& section,
-                      const std::vector<std::pair<std::string, std::string>>& entries);
-
-    // Why the last write failed, for a person.
-    const std::string& LastError() const { return m_lastError; }
+    Result<void> WriteSection(const std::string& section,
+                              const std::vector<std::pair<std::string, std::string>>& entries);
 
     // Why the file was not read and will not be written; empty when it was
     // read, or is missing and may be created.
@@ -73,13 +72,13 @@ private:
 
     void Load();
     std::string ReadText(std::string& text) const;
-    bool Save();
+    Result<void> Save();
     const Entry* Find(const std::string& section, const std::string& entry) const;
-    bool Store(const std::string& section, const std::string& entry, const std::string& value);
+    Result<void> Store(const std::string& section, const std::string& entry,
+                       const std::string& value);
 
     std::string m_path;
     std::vector<Section> m_sections;
-    std::string m_lastError;
     std::string m_refusal;
 };
 

@@ -67,8 +67,8 @@ std::optional<std::uint32_t> TextLength(Reader& in, bool& wide) {
     }
 }
 
-Contents Truncated(std::string problem, std::vector<std::int32_t> values = {}) {
-    return Contents{Status::Truncated, std::move(values), std::move(problem)};
+Failure<DecodeError> Unreadable(std::string problem) {
+    return Failure(DecodeError{false, std::move(problem)});
 }
 
 } // namespace
@@ -88,20 +88,20 @@ std::vector<std::uint8_t> Encode(const std::vector<std::int32_t>& values) {
     return bytes;
 }
 
-Contents Decode(const std::uint8_t* data, std::size_t size) {
+Result<std::vector<std::int32_t>, DecodeError> Decode(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
-        return Contents{Status::Empty, {}, "The file is empty."};
+        return Unreadable("The file is empty.");
     }
     Reader in(data, size);
     bool wide = false;
     const auto length = TextLength(in, wide);
     if (!length) {
-        return Truncated("The file ends inside its leading text's length.");
+        return Unreadable("The file ends inside its leading text's length.");
     }
     const std::size_t byteLength = static_cast<std::size_t>(*length) * (wide ? 2 : 1);
     if (byteLength > in.Remaining()) {
-        return Truncated("The file's leading text claims " + std::to_string(*length) +
-                         " characters but the file is shorter.");
+        return Unreadable("The file's leading text claims " + std::to_string(*length) +
+                          " characters but the file is shorter.");
     }
     const std::uint8_t* raw = in.Take(byteLength);
     std::string text;
@@ -111,21 +111,20 @@ Contents Decode(const std::uint8_t* data, std::size_t size) {
         text.push_back(c < 0x100 ? static_cast<char>(c) : '?');
     }
     if (text != kMagic) {
-        return Contents{
-            Status::WrongType, {}, "The file does not begin with \"" + std::string(kMagic) + "\"."};
+        return Failure(
+            DecodeError{true, "The file does not begin with \"" + std::string(kMagic) + "\"."});
     }
     std::vector<std::int32_t> values;
     values.reserve(kParamCount);
     for (int index = 0; index < kParamCount; ++index) {
         const auto value = in.Unsigned(4);
         if (!value) {
-            return Truncated("The file ends after " + std::to_string(index) + " of " +
-                                 std::to_string(kParamCount) + " values.",
-                             std::move(values));
+            return Unreadable("The file ends after " + std::to_string(index) + " of " +
+                              std::to_string(kParamCount) + " values.");
         }
         values.push_back(static_cast<std::int32_t>(*value));
     }
-    return Contents{Status::Ok, std::move(values), {}};
+    return values;
 }
 
 } // namespace SettingsFile

@@ -39,7 +39,11 @@ std::string UserConfigFolder() {
     return (home == "/" ? "" : home) + "/.config";
 }
 
-std::string UserProfilePath() {
-    return ProfileFilePath(UserConfigFolder(), LoadString(StringId::kCompanyKey),
+std::string ProfilePathUnder(const std::string& configFolder) {
+    return ProfileFilePath(configFolder, LoadString(StringId::kCompanyKey),
                            LoadString(StringId::kAppTitle));
+}
+
+std::string UserProfilePath() {
+    return ProfilePathUnder(UserConfigFolder());
 }

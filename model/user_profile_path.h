@@ -7,6 +7,10 @@
 // (the password database's home folder when HOME is unset).
 std::string UserConfigFolder();
 
-// The per-user profile file of this application, the same one the desktop
-// application uses: "<UserConfigFolder()>/<company key>/<application key>.ini".
+// This application's profile file under the configuration folder
+// `configFolder`: "<configFolder>/<company key>/<application key>.ini".
+std::string ProfilePathUnder(const std::string& configFolder);
+
+// The per-user profile file, the one file the desktop application and vrqctl
+// both use: ProfilePathUnder(UserConfigFolder()).
 std::string UserProfilePath();

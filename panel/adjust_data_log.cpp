@@ -69,7 +69,9 @@ public:
                 continue;
             }
             if (n <= 0) {
-                static_cast<void>(::ftruncate(m_fd, size));
+                // The append has failed either way; a cut that fails too
+                // leaves nothing more to try.
+                [[maybe_unused]] const int cut = ::ftruncate(m_fd, size);
                 return false;
             }
             done += static_cast<std::size_t>(n);

@@ -21,7 +21,7 @@ namespace {
 
 bool RenderPanel(int model, const QDir& out) {
     CameraModel = model;
-    theCamera.BuildTable();
+    theCamera.BuildTable(model);
     theCamera.ResetAllValues();
     // Nothing is written to the profile; an empty one gives serial "0000000".
     ProfileStore profile(std::string{});

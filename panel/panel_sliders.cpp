@@ -6,8 +6,18 @@
 #include "slider_logic.h"
 #include "template_form.h"
 
+#include <QLabel>
+
+// Each value text is tied to its slider, which a screen reader then reads
+// as the text ("18.48 dB") rather than as a bare position.
 PanelSliders::PanelSliders(TemplateForm& form, PanelDocument& document)
-    : m_form(form), m_document(document) {}
+    : m_form(form), m_document(document) {
+    for (const SliderBinding& slider : SliderBindings()) {
+        if (auto* text = qobject_cast<QLabel*>(m_form.Control(slider.textId))) {
+            text->setBuddy(m_form.Control(slider.sliderId));
+        }
+    }
+}
 
 void PanelSliders::SetRanges(const CParamTable& table) {
     for (const SliderBinding& slider : SliderBindings()) {
@@ -43,10 +53,13 @@ bool PanelSliders::OnScroll(const CParamTable& table, bool vertical, int code, i
     }
     const int partner =
         slider->partnerSliderId != 0 ? m_form.ScrollPos(slider->partnerSliderId) : 0;
+    // A refused write ends the move: the operator was told it failed, so
+    // nothing more of it reaches the camera afterwards.
     for (const SliderWrite& write : SliderMoveWrites(*slider, *position, partner, partialLimit)) {
-        if (m_document.WriteParam(write.parameter, write.value) >= 0) {
-            ShowParamValue(table, write.parameter, write.sliderId, write.textId, write.value);
+        if (m_document.WriteParam(write.parameter, write.value) < 0) {
+            break;
         }
+        ShowParamValue(table, write.parameter, write.sliderId, write.textId, write.value);
     }
     return true;
 }

@@ -55,7 +55,7 @@ struct SliderWrite {
 };
 
 // The writes that moving `slider` to `position` makes, in order; each is made
-// whatever the result of the one before. A partial-scan slider first shrinks
+// only when the one before succeeded. A partial-scan slider first shrinks
 // its partner when start + width would pass `partialLimit` (PartialLimit of
 // the model); `partnerPosition` is the partner's current position and is not
 // looked at for the other sliders.

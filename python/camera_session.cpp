@@ -1,14 +1,10 @@
 #include "camera_session.h"
 
-#include "camera_model.h"
-#include "com_port.h"
 #include "com_port_profile.h"
-#include "device_url.h"
 #include "error_codes.h"
 #include "file_io.h"
 #include "file_value_ranges.h"
 #include "model_detection.h"
-#include "network_channel.h"
 #include "profile_store.h"
 #include "settings_file.h"
 #include "user_notifier.h"
@@ -25,13 +21,6 @@ constexpr int kCodeOutOfRange = 102;
 constexpr int kCodeFile = 103;
 constexpr int kCodeNotOpen = 104;
 constexpr int kCodeUnknownModel = 105;
-
-// Tables are built from the process's one model setting: sessions of
-// different models build theirs one at a time.
-std::mutex& TableGuard() {
-    static std::mutex guard;
-    return guard;
-}
 
 // COM numbers resolve through the user's profile, as they do for vrqctl and
 // the desktop application; read once, on the first COM number opened.
@@ -126,9 +115,7 @@ CameraSession::~CameraSession() {
 }
 
 void CameraSession::UseModel(int model) {
-    std::lock_guard guard(TableGuard());
-    CameraModel = model;
-    m_unit.BuildTable();
+    m_unit.BuildTable(model);
     m_unit.ResetAllValues();
     m_model = model;
 }
@@ -166,8 +153,6 @@ CameraSession::Result<CameraSession::Done> CameraSession::Open(const Target& tar
             failure.kind = Failure::Kind::Open;
         }
         m_unit.Close();
-        m_unit.AttachChannel(nullptr);
-        m_line.reset();
         return failure;
     }
     m_open = true;
@@ -202,25 +187,9 @@ CameraSession::Result<CameraSession::Done> CameraSession::OpenLine(const Target&
         return Done{};
     }
     m_device = target.device;
-    int opened = 0;
-    if (IsDeviceUrl(target.device)) {
-        std::string problem;
-        auto line = NetworkChannel::ForUrl(m_unit, target.device, problem);
-        if (line) {
-            line->WatchCancel(&m_cancel);
-        }
-        opened = line ? line->Open(target.baud) : m_unit.SetError(ErrPortOpen, problem);
-        m_line = std::move(line);
-    } else {
-        auto port = std::make_unique<ComPort>(m_unit);
-        port->WatchCancel(&m_cancel);
-        opened = port->Open(target.device, target.baud, 8, 0, 0);
-        m_line = std::move(port);
-    }
-    if (opened < 0) {
+    if (m_unit.OpenDevice(target.device, target.baud) < 0) {
         return CameraFailure();
     }
-    m_unit.AttachChannel(m_line.get());
     return Done{};
 }
 
@@ -242,8 +211,6 @@ CameraSession::Result<CameraSession::Done> CameraSession::DetectModel() {
 void CameraSession::Close() {
     std::lock_guard lock(m_busy);
     m_unit.Close();
-    m_unit.AttachChannel(nullptr);
-    m_line.reset();
     m_open = false;
 }
 
@@ -359,24 +326,23 @@ CameraSession::Result<CameraSession::Done> CameraSession::Load(const std::string
     if (!m_open) {
         return NotOpen();
     }
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!FileIo::ReadFile(path, SettingsFile::kMaxFileSize, bytes, error)) {
-        return Failure{Failure::Kind::File, kCodeFile, error};
+    const auto bytes = FileIo::ReadFile(path, SettingsFile::kMaxFileSize);
+    if (!bytes) {
+        return Failure{Failure::Kind::File, kCodeFile, bytes.error()};
     }
-    SettingsFile::Contents contents = SettingsFile::Decode(bytes.data(), bytes.size());
-    if (contents.status != SettingsFile::Status::Ok) {
+    const auto values = SettingsFile::Decode(bytes->data(), bytes->size());
+    if (!values) {
         return Failure{Failure::Kind::File, kCodeFile,
-                       path + ": " + contents.problem + " Nothing was written."};
+                       path + ": " + values.error().problem + " Nothing was written."};
     }
-    if (const auto problems = FindOutOfRangeValues(m_unit, contents.values); !problems.empty()) {
+    if (const auto problems = FindOutOfRangeValues(m_unit, *values); !problems.empty()) {
         return Failure{Failure::Kind::Range, kCodeOutOfRange,
                        path + ": " + DescribeOutOfRange(m_unit, problems.front()) +
                            ". Nothing was written."};
     }
     Operation operation(*this);
     for (int index = 0; index < kParamCount; ++index) {
-        m_unit.SetValue(index, contents.values[static_cast<std::size_t>(index)], true);
+        m_unit.SetValue(index, (*values)[static_cast<std::size_t>(index)], true);
     }
     if (m_unit.WriteAllParameters() < 0) {
         return CameraFailure();
@@ -397,9 +363,9 @@ CameraSession::Result<CameraSession::Done> CameraSession::Save(const std::string
     for (int index = 0; index < kParamCount; ++index) {
         values.push_back(m_unit.GetValue(index, true));
     }
-    std::string error;
-    if (!FileIo::WriteFileAtomically(path, SettingsFile::Encode(values), error)) {
-        return Failure{Failure::Kind::File, kCodeFile, error};
+    if (const auto saved = FileIo::WriteFileAtomically(path, SettingsFile::Encode(values));
+        !saved) {
+        return Failure{Failure::Kind::File, kCodeFile, saved.error()};
     }
     return Done{};
 }

@@ -13,7 +13,6 @@
 #include <variant>
 #include <vector>
 
-class ByteChannel;
 
 // One camera as the Python module drives it: the line, the camera unit and
 // its model, with every operation returning its value or a failure. Every
@@ -84,7 +83,6 @@ private:
 
     CCameraUnit m_unit;
     CancelSignal m_cancel;
-    std::unique_ptr<ByteChannel> m_line;
     std::mutex m_busy; // one operation at a time on the camera
     std::mutex m_cancelGuard;
     bool m_running = false; // guarded by m_cancelGuard

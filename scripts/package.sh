@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package in the plain build folder, installs it the way a
-# user does (apt-get install ./vrq-remote_<version>_<arch>.deb), tries the
-# installed programs and desktop files, and removes the package again.
+# Builds the Debian package in the plain build folder, checks it with lintian
+# (an error fails the run) and AppStream's pedantic validation, installs it the
+# way a user does (apt-get install ./vrq-remote_<version>_<arch>.deb), tries
+# the installed programs and desktop files, and removes the package again.
 #   scripts/package.sh [--keep]   --keep leaves the package installed
 # Needs root (or sudo) for apt-get.
 set -euo pipefail
@@ -14,7 +15,9 @@ if [ "${1:-}" = "--keep" ]; then keep=true; fi
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr)
+# The build's install prefix is left as it is: the package lays out its files
+# under /usr whatever it says.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if command -v ccache >/dev/null; then
   options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
@@ -29,25 +32,52 @@ echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 # The package's own files, checked before it is installed.
 contents="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 arch_libdir="usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)"
+app_id=com.norvane.vrq_remote
 expected=(
   ./usr/bin/vrq-remote ./usr/bin/vrqctl ./usr/bin/vrq-camsim
   "./$arch_libdir/vrq-remote/libclsersim.so"
-  ./usr/share/applications/vrq-remote.desktop
+  "./usr/share/applications/$app_id.desktop"
   ./usr/share/mime/packages/vrq-remote.xml
-  ./usr/share/metainfo/vrq-remote.metainfo.xml
-  ./usr/share/icons/hicolor/scalable/apps/vrq-remote.svg
+  "./usr/share/metainfo/$app_id.metainfo.xml"
+  "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
   ./usr/share/man/man1/vrqctl.1.gz ./usr/share/man/man1/vrq-remote.1.gz
   ./usr/share/man/man1/vrq-camsim.1.gz
-  ./usr/share/doc/vrq-remote/copyright
+  ./usr/share/doc/vrq-remote/copyright ./usr/share/doc/vrq-remote/changelog.gz
   ./usr/lib/python3/dist-packages/vrq/__init__.py
   ./usr/lib/python3/dist-packages/vrq/__init__.pyi
 )
 for size in 16 32 48 64 128 256; do
-  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/vrq-remote.png")
+  expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
 for file in "${expected[@]}"; do
   grep -qxF "$file" <<<"$contents" || { echo "the package lacks $file" >&2; exit 1; }
 done
+
+# Nothing outside /usr, nothing under /usr/local, whatever the build's prefix.
+misplaced="$(awk '$0 != "./" && ($0 !~ /^\.\/usr\// || $0 ~ /^\.\/usr\/local\//)' <<<"$contents")"
+[ -z "$misplaced" ] || { echo "the package holds files outside /usr: $misplaced" >&2; exit 1; }
+changelog_version="$(dpkg-deb --fsys-tarfile "$deb" |
+  tar -xOf - ./usr/share/doc/vrq-remote/changelog.gz | gzip -dc | sed -n '1s/^vrq-remote (\([^)]*\)).*/\1/p')"
+[ "$changelog_version" = "$version" ] ||
+  { echo "the changelog's newest entry is '$changelog_version', not $version" >&2; exit 1; }
+
+echo "== lintian"
+# Every tag is shown; an error fails the run.
+if ! lintian --display-info --fail-on error "$deb"; then
+  echo "lintian found errors in $(basename "$deb")" >&2
+  exit 1
+fi
+
+echo "== AppStream (pedantic)"
+staged="$(mktemp -d)"
+dpkg-deb -x "$deb" "$staged"
+appstream="$(appstreamcli validate-tree --pedantic --no-net "$staged" 2>&1 || true)"
+rm -rf "$staged"
+echo "$appstream"
+if grep -q '^[EWIP]:' <<<"$appstream"; then
+  echo "AppStream finds issues in the package's files" >&2
+  exit 1
+fi
 
 installed=false
 remove() {
@@ -86,9 +116,9 @@ module="$(/usr/bin/python3 -I -c 'import vrq; print(vrq.__file__)')"
   { echo "python3 imports vrq from $module" >&2; exit 1; }
 VRQ_CAMSIM=/usr/bin/vrq-camsim VRQ_CLSERSIM="/$arch_libdir/vrq-remote/libclsersim.so" \
   /usr/bin/python3 -m pytest -q -p no:cacheprovider "$here/tests/python"
-desktop-file-validate /usr/share/applications/vrq-remote.desktop
+desktop-file-validate "/usr/share/applications/$app_id.desktop"
 echo "desktop entry valid"
-appstreamcli validate --no-net /usr/share/metainfo/vrq-remote.metainfo.xml
-grep -q "<release version=\"$version\"" /usr/share/metainfo/vrq-remote.metainfo.xml ||
+appstreamcli validate --pedantic --no-net "/usr/share/metainfo/$app_id.metainfo.xml"
+grep -q "<release version=\"$version\"" "/usr/share/metainfo/$app_id.metainfo.xml" ||
   { echo "the metainfo names no release $version" >&2; exit 1; }
 echo "package checked"

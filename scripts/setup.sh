@@ -5,13 +5,15 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev
+  libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xauth fonts-dejavu-core fonts-noto-cjk
   util-linux
   ser2net
   python3
   qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
+  lintian
   libtomlplusplus-dev
   python3-dev pybind11-dev python3-pytest
   nettle-dev nlohmann-json3-dev libsystemd-dev

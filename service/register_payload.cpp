@@ -1,5 +1,7 @@
 #include "register_payload.h"
 
+#include "ascii_text.h"
+
 #include <algorithm>
 
 const char* const kInvalidAddressMessage = "アドレスの入力が不正です。";
@@ -8,10 +10,6 @@ const char* const kInvalidDataMessage = "データの入力が不正です。";
 namespace {
 
 constexpr int kAddressDigits = 2;
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 bool IsHexText(std::string_view text, int digits) {
     return text.size() == static_cast<std::size_t>(digits) &&

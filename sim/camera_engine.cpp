@@ -1,5 +1,6 @@
 #include "camera_engine.h"
 
+#include "ascii_text.h"
 #include "camera_model.h"
 #include "param_table.h"
 #include "serial_link.h"
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <mutex>
-#include <stdexcept>
 
 namespace {
 
@@ -19,19 +18,6 @@ constexpr std::int64_t kBitsPerByte = 10;
 constexpr int kEepromMemory = 0x01;
 constexpr int kFixedHeaderByte = 0xFF;
 
-int HexDigitValue(std::uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // The seven bytes of a register message, or nothing for any other text.
 std::optional<std::array<std::uint8_t, 7>> RegisterMessageBytes(const std::string& text) {
     if (text.size() != CSerialLink::kRegisterMessageLength) {
@@ -39,8 +25,8 @@ std::optional<std::array<std::uint8_t, 7>> RegisterMessageBytes(const std::strin
     }
     std::array<std::uint8_t, 7> bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const int high = HexDigitValue(static_cast<std::uint8_t>(text[2 * i]));
-        const int low = HexDigitValue(static_cast<std::uint8_t>(text[2 * i + 1]));
+        const int high = HexDigitValue(text[2 * i]);
+        const int low = HexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }
@@ -63,21 +49,17 @@ std::string UpperHex(std::uint8_t value) {
     return digits;
 }
 
-// BuildTable works from the global CameraModel, which engines made on
-// different threads would otherwise fight over.
-std::mutex& ModelTableMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
 } // namespace
 
-CameraEngine::CameraEngine(int model) : m_model(model) {
+Result<CameraEngine> CameraEngine::ForModel(int model) {
     if (model < 0 || model >= kModelCount) {
-        throw std::invalid_argument("camera model " + std::to_string(model) +
-                                    " does not exist (0 to " + std::to_string(kModelCount - 1) +
-                                    ")");
+        return Failure("camera model " + std::to_string(model) + " does not exist (0 to " +
+                       std::to_string(kModelCount - 1) + ")");
     }
+    return CameraEngine(model);
+}
+
+CameraEngine::CameraEngine(int model) : m_model(model) {
     LoadDefaults();
     SetIdentity(DefaultIdentity(model));
 }
@@ -87,13 +69,7 @@ CameraEngine::CameraEngine(int model) : m_model(model) {
 // higher index wins, as after a write of all parameters.
 void CameraEngine::LoadDefaults() {
     CParamTable table;
-    {
-        std::lock_guard lock(ModelTableMutex());
-        const int saved = CameraModel;
-        CameraModel = m_model;
-        table.BuildTable();
-        CameraModel = saved;
-    }
+    table.BuildTable(m_model);
     m_writeRegisters.assign(kParamCount, WriteRegister{});
     for (int index = 0; index < kParamCount; ++index) {
         const ParamEntry& row = table.Entry(index);
@@ -258,8 +234,8 @@ void CameraEngine::HandleFrame(std::int64_t atNs) {
     frame.insert(frame.end(), m_text.begin(), m_text.end());
     frame.push_back(Ctrl::ETX);
     const int expected = CSerialLink::Checksum(frame.data(), static_cast<int>(frame.size()));
-    const int high = HexDigitValue(static_cast<std::uint8_t>(m_checksumDigits[0]));
-    const int low = HexDigitValue(static_cast<std::uint8_t>(m_checksumDigits[1]));
+    const int high = HexDigitValue(static_cast<char>(m_checksumDigits[0]));
+    const int low = HexDigitValue(static_cast<char>(m_checksumDigits[1]));
     const bool checksumOk = high >= 0 && low >= 0 && high * 16 + low == expected;
     if (m_faults.nakFrames > 0 || !checksumOk) {
         if (m_faults.nakFrames > 0) {
@@ -358,9 +334,9 @@ void CameraEngine::SetRegister(int memory, int area, int address, const Register
     m_registers[RegisterKey(memory, area, address)] = bytes;
 }
 
-bool CameraEngine::SetIdentity(const CameraIdentity& identity) {
-    if (!IdentityProblem(identity).empty()) {
-        return false;
+Result<void> CameraEngine::SetIdentity(const CameraIdentity& identity) {
+    if (Result<void> fits = CheckIdentity(identity); !fits) {
+        return fits;
     }
     const auto registers = IdentityRegisters(identity);
     for (std::size_t i = 0; i < registers.size(); ++i) {
@@ -368,7 +344,7 @@ bool CameraEngine::SetIdentity(const CameraIdentity& identity) {
                     {static_cast<std::uint8_t>(registers[i] & 0xFF),
                      static_cast<std::uint8_t>(registers[i] >> 8), 0});
     }
-    return true;
+    return {};
 }
 
 CameraIdentity CameraEngine::Identity() const {

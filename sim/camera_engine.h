@@ -2,6 +2,7 @@
 
 #include "camera_identity.h"
 #include "fault_set.h"
+#include "result.h"
 
 #include <array>
 #include <cstddef>
@@ -37,12 +38,10 @@ public:
 
     static constexpr std::size_t kMaxTextLength = 22;
 
-    // Register memory starts with the parameter defaults of `model` (0 to 6)
-    // and DefaultIdentity(model). Throws std::invalid_argument for another
-    // model. Builds the model's parameter table through the global
-    // CameraModel, which it sets and restores: make engines on the thread
-    // that owns CameraModel.
-    explicit CameraEngine(int model);
+    // A camera whose register memory starts with the parameter defaults of
+    // `model` (0 to 6) and DefaultIdentity(model); another model is refused
+    // with the reason.
+    static Result<CameraEngine> ForModel(int model);
 
     int Model() const { return m_model; }
 
@@ -76,8 +75,8 @@ public:
     RegisterBytes Register(int memory, int area, int address) const;
     void SetRegister(int memory, int area, int address, const RegisterBytes& bytes);
 
-    // False, with nothing changed, when a field is too long (IdentityProblem).
-    bool SetIdentity(const CameraIdentity& identity);
+    // Refused, with nothing changed, when a field is too long (CheckIdentity).
+    Result<void> SetIdentity(const CameraIdentity& identity);
     CameraIdentity Identity() const;
 
     // Texts of the frames the camera accepted (acknowledged), in order.
@@ -88,6 +87,9 @@ public:
 
 private:
     enum class State { Idle, AwaitFrame, Text, Checksum, AwaitReplyAck };
+
+    explicit CameraEngine(int model);
+
     // Times inside are nanoseconds, so that byte times which are no whole
     // number of microseconds (260.4 us at 38400 baud) do not add up to a
     // slower line than the real one.

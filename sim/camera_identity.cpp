@@ -23,12 +23,12 @@ CameraIdentity DefaultIdentity(int model) {
     return CameraIdentity{"Norvane Ltd.", ModelDisplayName(model), "1234567", "1000"};
 }
 
-std::string IdentityProblem(const CameraIdentity& identity) {
+Result<void> CheckIdentity(const CameraIdentity& identity) {
     for (const Field& field : kFields) {
         const std::string& text = identity.*field.text;
         if (text.size() > field.length) {
-            return std::string("the ") + field.name + " \"" + text + "\" is longer than " +
-                   std::to_string(field.length) + " characters";
+            return Failure(std::string("the ") + field.name + " \"" + text + "\" is longer than " +
+                           std::to_string(field.length) + " characters");
         }
     }
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,8 +29,8 @@ struct CameraIdentity {
 // The identity a freshly made camera of `model` carries.
 CameraIdentity DefaultIdentity(int model);
 
-// Empty when every field fits its length, else a message naming the field.
-std::string IdentityProblem(const CameraIdentity& identity);
+// Succeeds when every field fits its length, else names the field.
+Result<void> CheckIdentity(const CameraIdentity& identity);
 
 // Empty when `serial` can be a camera's serial number (1 to kSerialLength
 // printable ASCII characters), else why not.

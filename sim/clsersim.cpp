@@ -55,42 +55,41 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
-bool ReadConfig(Config& config, std::string& error) {
+Result<Config> ReadConfig() {
+    Config config;
     const std::string model = Environment("CLSERSIM_MODEL");
     if (!model.empty()) {
         if (model.size() != 1 || model[0] < '0' || model[0] >= '0' + kModelCount) {
-            error = "CLSERSIM_MODEL must be 0 to " + std::to_string(kModelCount - 1) + ", not '" +
-                    model + "'";
-            return false;
+            return Failure("CLSERSIM_MODEL must be 0 to " + std::to_string(kModelCount - 1) +
+                           ", not '" + model + "'");
         }
         config.model = model[0] - '0';
     }
-    if (!ApplyFaultList(Environment("CLSERSIM_FAULTS"), config.faults, error)) {
-        error = "CLSERSIM_FAULTS: " + error;
-        return false;
+    Result<FaultSet> faults = ApplyFaultList(Environment("CLSERSIM_FAULTS"), config.faults);
+    if (!faults) {
+        return Failure("CLSERSIM_FAULTS: " + faults.error());
     }
+    config.faults = *std::move(faults);
     const std::string init = Environment("CLSERSIM_INIT");
     if (init == "error") {
         config.init = InitMode::Error;
     } else if (init == "warning") {
         config.init = InitMode::Warning;
     } else if (!init.empty() && init != "ok") {
-        error = "CLSERSIM_INIT must be ok, error or warning, not '" + init + "'";
-        return false;
+        return Failure("CLSERSIM_INIT must be ok, error or warning, not '" + init + "'");
     }
     config.log = Environment("CLSERSIM_LOG");
     config.serial = Environment("CLSERSIM_SERIAL");
     if (!config.serial.empty()) {
         if (const std::string problem = SerialNumberProblem(config.serial); !problem.empty()) {
-            error = "CLSERSIM_SERIAL: " + problem;
-            return false;
+            return Failure("CLSERSIM_SERIAL: " + problem);
         }
     }
-    return true;
+    return config;
 }
 
 struct SimPort {
-    explicit SimPort(int model) : engine(model) {}
+    explicit SimPort(CameraEngine camera) : engine(std::move(camera)) {}
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -127,16 +126,17 @@ CLSERSIM_EXPORT std::int32_t clSerialInit(std::uint32_t serialIndex, void** seri
     if (serialIndex != 0) {
         return kErrInvalidIndex;
     }
-    Config config;
-    std::string error;
-    if (!ReadConfig(config, error)) {
-        std::fprintf(stderr, "clsersim: %s\n", error.c_str());
+    const Result<Config> read = ReadConfig();
+    if (!read) {
+        std::fprintf(stderr, "clsersim: %s\n", read.error().c_str());
         return kErrPortUnavailable;
     }
+    const Config& config = *read;
     if (config.init == InitMode::Error) {
         return kErrPortUnavailable;
     }
-    auto port = std::make_shared<SimPort>(config.model);
+    // ReadConfig took only models that exist.
+    auto port = std::make_shared<SimPort>(*CameraEngine::ForModel(config.model));
     port->engine.SetFaults(config.faults);
     if (!config.serial.empty()) {
         CameraIdentity identity = port->engine.Identity();
@@ -144,8 +144,8 @@ CLSERSIM_EXPORT std::int32_t clSerialInit(std::uint32_t serialIndex, void** seri
         port->engine.SetIdentity(identity);
     }
     if (!config.log.empty()) {
-        if (!port->log.Open(config.log, error)) {
-            std::fprintf(stderr, "clsersim: %s\n", error.c_str());
+        if (const Result<void> opened = port->log.Open(config.log); !opened) {
+            std::fprintf(stderr, "clsersim: %s\n", opened.error().c_str());
             return kErrPortUnavailable;
         }
         SimPort* raw = port.get();

@@ -1,5 +1,7 @@
 #include "fault_parser.h"
 
+#include "ascii_text.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -12,19 +14,6 @@ constexpr int kMaxBaud = 4000000;
 constexpr std::size_t kMaxStrayBytes = 16;
 constexpr int kLastParameter = 128;
 constexpr std::string_view kIgnoreWrite = "ignore-write";
-
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 // A plain decimal number within [low, high]: no sign, no blanks, no suffix.
 bool ParseNumber(std::string_view name, std::string_view text, int low, int high, int& value,
@@ -83,25 +72,25 @@ bool IsBareNumber(std::string_view text) {
 
 } // namespace
 
-bool ApplyFault(std::string_view text, FaultSet& faults, std::string& error) {
+Result<FaultSet> ApplyFault(std::string_view text, const FaultSet& faults) {
     const std::size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
     const bool hasValue = equals != std::string_view::npos;
     const std::string_view value = hasValue ? text.substr(equals + 1) : std::string_view{};
     FaultSet changed = faults;
+    std::string error;
     bool ok = true;
     if (name == "silent") {
         if (hasValue) {
-            error = "fault 'silent' takes no value";
-            return false;
+            return Failure("fault 'silent' takes no value");
         }
         changed.silent = true;
     } else if (!hasValue &&
                (name == "nak" || name == "corrupt" || name == "stray" || name == "stop-after" ||
                 name == "delay" || name == "reply-delay" || name == "pace" ||
                 name == kIgnoreWrite)) {
-        error = "fault '" + std::string(name) + "' needs a value: " + std::string(name) + "=...";
-        return false;
+        return Failure("fault '" + std::string(name) + "' needs a value: " + std::string(name) +
+                       "=...");
     } else if (name == "nak") {
         ok = ParseNumber(name, value, 0, kMaxCount, changed.nakFrames, error);
     } else if (name == "corrupt") {
@@ -119,19 +108,18 @@ bool ApplyFault(std::string_view text, FaultSet& faults, std::string& error) {
     } else if (name == kIgnoreWrite) {
         ok = AddIgnoredWrite(value, changed, error);
     } else {
-        error = "unknown fault '" + std::string(text) + "'; known faults:\n" + FaultGrammar();
-        return false;
+        return Failure("unknown fault '" + std::string(text) + "'; known faults:\n" +
+                       FaultGrammar());
     }
-    if (ok) {
-        faults = std::move(changed);
+    if (!ok) {
+        return Failure(std::move(error));
     }
-    return ok;
+    return changed;
 }
 
-bool ApplyFaultList(std::string_view list, FaultSet& faults, std::string& error) {
-    FaultSet changed = faults;
-    bool inIgnoreList = false;
+Result<FaultSet> ApplyFaultList(std::string_view list, FaultSet faults) {
     std::size_t start = 0;
+    bool inIgnoreList = false;
     while (start <= list.size()) {
         const std::size_t comma = list.find(',', start);
         const std::size_t end = comma == std::string_view::npos ? list.size() : comma;
@@ -141,18 +129,20 @@ bool ApplyFaultList(std::string_view list, FaultSet& faults, std::string& error)
             continue;
         }
         if (inIgnoreList && IsBareNumber(text)) {
-            if (!AddIgnoredWrite(text, changed, error)) {
-                return false;
+            std::string error;
+            if (!AddIgnoredWrite(text, faults, error)) {
+                return Failure(std::move(error));
             }
             continue;
         }
-        if (!ApplyFault(text, changed, error)) {
-            return false;
+        Result<FaultSet> applied = ApplyFault(text, faults);
+        if (!applied) {
+            return applied;
         }
+        faults = *std::move(applied);
         inIgnoreList = text.substr(0, text.find('=')) == kIgnoreWrite;
     }
-    faults = std::move(changed);
-    return true;
+    return faults;
 }
 
 const char* FaultGrammar() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fault_set.h"
+#include "result.h"
 
 #include <string>
 #include <string_view>
@@ -11,14 +12,13 @@
 // HEX is one to 16 bytes as pairs of hexadecimal digits ("06", "0615"); P is
 // a parameter index, 0 to 128.
 
-// Applies one fault to `faults`. On a text it does not understand it returns
-// false, leaves `faults` as it was and says why in `error`.
-bool ApplyFault(std::string_view text, FaultSet& faults, std::string& error);
+// `faults` with one more fault applied, or why the text is not understood.
+Result<FaultSet> ApplyFault(std::string_view text, const FaultSet& faults);
 
-// Applies a comma-separated list of faults, all or nothing. Empty items (an
-// empty list, "a,,b") are skipped. Bare numbers after ignore-write=P add
-// more parameters to it ("ignore-write=10,12,silent").
-bool ApplyFaultList(std::string_view list, FaultSet& faults, std::string& error);
+// `faults` with a comma-separated list of faults applied, all or nothing.
+// Empty items (an empty list, "a,,b") are skipped. Bare numbers after
+// ignore-write=P add more parameters to it ("ignore-write=10,12,silent").
+Result<FaultSet> ApplyFaultList(std::string_view list, FaultSet faults);
 
 // One line per form, for usage texts.
 const char* FaultGrammar();

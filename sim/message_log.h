@@ -1,5 +1,7 @@
 #pragma once
 
+#include "result.h"
+
 #include <string>
 
 // A file that gets one line per accepted message text, appended and on disk
@@ -11,8 +13,8 @@ public:
     MessageLog(const MessageLog&) = delete;
     MessageLog& operator=(const MessageLog&) = delete;
 
-    // Opens (creating) `path` for appending. False with a message in `error`.
-    bool Open(const std::string& path, std::string& error);
+    // Opens (creating) `path` for appending, or says why it cannot.
+    Result<void> Open(const std::string& path);
     bool IsOpen() const { return m_fd >= 0; }
 
     // Writes `text` and a line end in one write, so lines of several writers

@@ -7,7 +7,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
-#include <stdexcept>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -56,74 +55,84 @@ std::string ReadLink(const std::string& path) {
 
 } // namespace
 
-PtyCamera::PtyCamera(int model, const std::string& linkPath)
-    : m_engine(model), m_linkPath(linkPath) {
-    try {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_master < 0) {
-            throw std::runtime_error(SystemError("cannot open a pseudo-terminal"));
-        }
-        char name[PATH_MAX];
-        if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
-            ::ptsname_r(m_master, name, sizeof name) != 0) {
-            throw std::runtime_error(SystemError("cannot unlock the pseudo-terminal"));
-        }
-        m_slavePath = name;
-        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        // Settings made on the master apply to the slave: raw, so that nothing
-        // the client sends is echoed back to the camera or held for a line end.
-        termios settings{};
-        if (::tcgetattr(m_master, &settings) == 0) {
-            ::cfmakeraw(&settings);
-            settings.c_cflag |= CLOCAL | CREAD;
-            ::tcsetattr(m_master, TCSANOW, &settings);
-        }
-        // While any slave descriptor is open the master never hangs up, so a
-        // client that closes and reopens the port finds the camera still there.
-        m_heldSlave = ::open(m_slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (m_heldSlave < 0) {
-            throw std::runtime_error(SystemError("cannot open " + m_slavePath));
-        }
-        m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        m_closeWatch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-        if (m_wakeFd < 0 || m_closeWatch < 0 ||
-            ::inotify_add_watch(m_closeWatch, m_slavePath.c_str(), IN_CLOSE) < 0) {
-            throw std::runtime_error(SystemError("cannot set up the pseudo-terminal's events"));
-        }
-        if (!m_linkPath.empty()) {
-            MakeLink();
-        }
-        m_serving = true;
-        m_thread = std::thread([this] { Serve(); });
-    } catch (...) {
-        m_serving = false;
-        RemoveLink();
-        CloseDescriptors();
-        throw;
+Result<std::unique_ptr<PtyCamera>> PtyCamera::Start(int model, const std::string& linkPath) {
+    Result<CameraEngine> engine = CameraEngine::ForModel(model);
+    if (!engine) {
+        return Failure(engine.error());
     }
+    std::unique_ptr<PtyCamera> camera(new PtyCamera(*std::move(engine), linkPath));
+    // One that did not open is destroyed here, which closes what it had opened.
+    if (const Result<void> opened = camera->Open(); !opened) {
+        return Failure(opened.error());
+    }
+    camera->m_serving = true;
+    camera->m_thread = std::thread([raw = camera.get()] { raw->Serve(); });
+    return camera;
+}
+
+PtyCamera::PtyCamera(CameraEngine engine, const std::string& linkPath)
+    : m_engine(std::move(engine)), m_linkPath(linkPath) {}
+
+Result<void> PtyCamera::Open() {
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_master < 0) {
+        return Failure(SystemError("cannot open a pseudo-terminal"));
+    }
+    char name[PATH_MAX];
+    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
+        ::ptsname_r(m_master, name, sizeof name) != 0) {
+        return Failure(SystemError("cannot unlock the pseudo-terminal"));
+    }
+    m_slavePath = name;
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    // Settings made on the master apply to the slave: raw, so that nothing
+    // the client sends is echoed back to the camera or held for a line end.
+    termios settings{};
+    if (::tcgetattr(m_master, &settings) == 0) {
+        ::cfmakeraw(&settings);
+        settings.c_cflag |= CLOCAL | CREAD;
+        ::tcsetattr(m_master, TCSANOW, &settings);
+    }
+    // While any slave descriptor is open the master never hangs up, so a
+    // client that closes and reopens the port finds the camera still there.
+    m_heldSlave = ::open(m_slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_heldSlave < 0) {
+        return Failure(SystemError("cannot open " + m_slavePath));
+    }
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_closeWatch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (m_wakeFd < 0 || m_closeWatch < 0 ||
+        ::inotify_add_watch(m_closeWatch, m_slavePath.c_str(), IN_CLOSE) < 0) {
+        return Failure(SystemError("cannot set up the pseudo-terminal's events"));
+    }
+    if (m_linkPath.empty()) {
+        return {};
+    }
+    return MakeLink();
 }
 
 PtyCamera::~PtyCamera() {
     Stop();
 }
 
-void PtyCamera::MakeLink() {
+Result<void> PtyCamera::MakeLink() {
     struct stat existing {};
     if (::lstat(m_linkPath.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
-        throw std::runtime_error(m_linkPath + " exists and is not a symbolic link");
+        return Failure(m_linkPath + " exists and is not a symbolic link");
     }
     // A new link under a temporary name, then renamed over the old one, so the
     // path never points nowhere while a client looks.
     const std::string temporary = m_linkPath + ".new" + std::to_string(::getpid());
     ::unlink(temporary.c_str());
     if (::symlink(m_slavePath.c_str(), temporary.c_str()) != 0) {
-        throw std::runtime_error(SystemError("cannot make the link " + m_linkPath));
+        return Failure(SystemError("cannot make the link " + m_linkPath));
     }
     if (::rename(temporary.c_str(), m_linkPath.c_str()) != 0) {
         const std::string message = SystemError("cannot make the link " + m_linkPath);
         ::unlink(temporary.c_str());
-        throw std::runtime_error(message);
+        return Failure(message);
     }
+    return {};
 }
 
 // Only our own link goes: a newer simulator may have taken the path over.
@@ -281,7 +290,7 @@ void PtyCamera::SetRegister(int memory, int area, int address,
     m_engine.SetRegister(memory, area, address, bytes);
 }
 
-bool PtyCamera::SetIdentity(const CameraIdentity& identity) {
+Result<void> PtyCamera::SetIdentity(const CameraIdentity& identity) {
     std::lock_guard lock(m_mutex);
     return m_engine.SetIdentity(identity);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "camera_engine.h"
+#include "result.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,9 +23,9 @@ class PtyCamera {
 public:
     // Opens the pty and starts serving. With a `linkPath`, a symbolic link to
     // the slave is made there (replacing an older symbolic link, never any
-    // other kind of file). Throws std::invalid_argument for a bad model and
-    // std::runtime_error when the pty or the link cannot be made.
-    explicit PtyCamera(int model, const std::string& linkPath = {});
+    // other kind of file). Refused, with the reason, for a bad model or when
+    // the pty or the link cannot be made.
+    static Result<std::unique_ptr<PtyCamera>> Start(int model, const std::string& linkPath = {});
     ~PtyCamera();
     PtyCamera(const PtyCamera&) = delete;
     PtyCamera& operator=(const PtyCamera&) = delete;
@@ -42,7 +44,7 @@ public:
 
     CameraEngine::RegisterBytes Register(int memory, int area, int address) const;
     void SetRegister(int memory, int area, int address, const CameraEngine::RegisterBytes& bytes);
-    bool SetIdentity(const CameraIdentity& identity);
+    Result<void> SetIdentity(const CameraIdentity& identity);
     CameraIdentity Identity() const;
 
     // Ends serving and closes the master, which the client sees as a hang-up
@@ -53,11 +55,13 @@ public:
     std::string ServeError() const;
 
 private:
+    PtyCamera(CameraEngine engine, const std::string& linkPath);
+    Result<void> Open();
     void Serve();
     bool ServeOnce(std::vector<std::uint8_t>& outbox);
     void Wake();
     void CloseDescriptors();
-    void MakeLink();
+    Result<void> MakeLink();
     void RemoveLink();
 
     mutable std::mutex m_mutex;

@@ -57,25 +57,42 @@ const ControlTemplate* Innermost(const std::vector<const ControlTemplate*>& grou
     return groups.empty() ? nullptr : groups.back();
 }
 
-// How far `label` is above or left of `control`; none when it is neither
-// above it (overlapping its columns) nor left of it (overlapping its rows).
-std::optional<int> LabelDistance(const ControlTemplate& label, const ControlTemplate& control) {
+// How far `label` is above `control`, overlapping its columns; none when it
+// is not.
+std::optional<int> DistanceAbove(const ControlTemplate& label, const ControlTemplate& control) {
     const bool columnsOverlap =
         label.x < control.x + control.width && control.x < label.x + label.width;
-    const bool rowsOverlap =
-        label.y < control.y + control.height && control.y < label.y + label.height;
     if (columnsOverlap && label.y + label.height <= control.y + 1) {
         return control.y - (label.y + label.height);
     }
+    return std::nullopt;
+}
+
+// How far `label` is left of `control`, overlapping its rows; none when it
+// is not.
+std::optional<int> DistanceLeft(const ControlTemplate& label, const ControlTemplate& control) {
+    const bool rowsOverlap =
+        label.y < control.y + control.height && control.y < label.y + label.height;
     if (rowsOverlap && label.x + label.width <= control.x + 1) {
         return control.x - (label.x + label.width);
     }
     return std::nullopt;
 }
 
-std::string LabelOf(const DialogTemplate& dialog, const ControlTemplate& control) {
-    const auto groups = GroupsAround(dialog, control);
-    const ControlTemplate* group = Innermost(groups);
+std::optional<int> AboveOrLeft(const ControlTemplate& label, const ControlTemplate& control) {
+    if (const auto above = DistanceAbove(label, control)) {
+        return above;
+    }
+    return DistanceLeft(label, control);
+}
+
+using Distance = std::optional<int> (*)(const ControlTemplate&, const ControlTemplate&);
+
+// The static text with a text nearest to `control` by `distance`, within
+// the same group box; nullptr when there is none.
+const ControlTemplate* NearestLabel(const DialogTemplate& dialog, const ControlTemplate& control,
+                                    Distance distance) {
+    const ControlTemplate* group = Innermost(GroupsAround(dialog, control));
     const ControlTemplate* nearest = nullptr;
     int nearestDistance = INT_MAX;
     for (const ControlTemplate& candidate : dialog.controls) {
@@ -83,13 +100,17 @@ std::string LabelOf(const DialogTemplate& dialog, const ControlTemplate& control
             Innermost(GroupsAround(dialog, candidate)) != group) {
             continue;
         }
-        if (const auto distance = LabelDistance(candidate, control);
-            distance && *distance < nearestDistance) {
+        if (const auto d = distance(candidate, control); d && *d < nearestDistance) {
             nearest = &candidate;
-            nearestDistance = *distance;
+            nearestDistance = *d;
         }
     }
-    return nearest ? Plain(nearest->text) : GroupCaptions(groups);
+    return nearest;
+}
+
+std::string LabelOf(const DialogTemplate& dialog, const ControlTemplate& control) {
+    const ControlTemplate* nearest = NearestLabel(dialog, control, AboveOrLeft);
+    return nearest ? Plain(nearest->text) : GroupCaptions(GroupsAround(dialog, control));
 }
 
 } // namespace
@@ -120,4 +141,18 @@ std::vector<std::string> AccessibleNames(const DialogTemplate& dialog) {
         names.push_back(AccessibleName(dialog, i, dialog.controls[i].text));
     }
     return names;
+}
+
+std::string AccessibleDescription(const DialogTemplate& dialog, std::size_t index) {
+    const ControlTemplate& control = dialog.controls.at(index);
+    if (control.kind != ControlKind::ValueText) {
+        return {};
+    }
+    std::string description;
+    for (const Distance distance : {DistanceAbove, DistanceLeft}) {
+        if (const ControlTemplate* label = NearestLabel(dialog, control, distance)) {
+            description += (description.empty() ? "" : " ") + Plain(label->text);
+        }
+    }
+    return description;
 }

@@ -20,3 +20,9 @@ std::vector<std::string> AccessibleNames(const DialogTemplate& dialog);
 // The name of the control at template position `index` while it shows
 // `text` (a button whose text the program changes is renamed with it).
 std::string AccessibleName(const DialogTemplate& dialog, std::size_t index, const char* text);
+
+// What the value text at template position `index` stands for, for a screen
+// reader that reads out its bare figure: the static texts heading its column
+// (above it) and its row (at its left) within its group box ("Horizontal
+// Bporch", "GAIN"). Empty for other controls.
+std::string AccessibleDescription(const DialogTemplate& dialog, std::size_t index);

@@ -5,10 +5,12 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -17,6 +19,7 @@ namespace {
 
 constexpr const char* kStoppedText = "Stopped.";
 constexpr const char* kStopLabel = "Stop";
+constexpr const char* kProgressName = "Transfer progress";
 // A close asked for while a transfer hangs in a library call that ignores
 // Stop: after this long the program ends without it.
 constexpr int kCloseGiveUpMs = 1000;
@@ -30,6 +33,21 @@ bool IsInsideOf(QObject* object, const QWidget* widget) {
         }
     }
     return false;
+}
+
+// Whether a press delivered to `watched` is meant for `stop` (shown). The
+// window system's press reaches the top-level window first, at a point in
+// the window, and only from there the button: both deliveries must pass.
+bool IsPressOn(const QPushButton* stop, QObject* watched, const QMouseEvent& event) {
+    if (stop == nullptr || !stop->isVisible()) {
+        return false;
+    }
+    if (IsInsideOf(watched, stop)) {
+        return true;
+    }
+    QWidget* window = stop->window();
+    return watched == window->windowHandle() &&
+           window->childAt(event.position().toPoint()) == stop;
 }
 
 } // namespace
@@ -88,6 +106,7 @@ void CameraActivity::Attach(QStatusBar* statusBar,
     m_bar = new QProgressBar(statusBar);
     m_bar->setFormat(QStringLiteral("%v of %m"));
     m_bar->setTextVisible(true);
+    m_bar->setAccessibleName(QString::fromLatin1(kProgressName));
     m_bar->hide();
     m_stopButton = new QPushButton(QString::fromLatin1(kStopLabel), statusBar);
     m_stopButton->setFocusPolicy(Qt::NoFocus);
@@ -260,7 +279,7 @@ bool CameraActivity::Holds(QObject* watched, QEvent* event) {
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        return !(m_stopButton && m_stopButton->isVisible() && IsInsideOf(watched, m_stopButton));
+        return !IsPressOn(m_stopButton, watched, *static_cast<QMouseEvent*>(event));
     case QEvent::Close:
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
             OnCloseWhileWaiting(static_cast<QWidget*>(watched), event);

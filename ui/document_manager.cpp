@@ -1,6 +1,6 @@
 #include "document_manager.h"
 
-#include "atomic_file.h"
+#include "file_io.h"
 #include "menu_128.h"
 #include "recent_file_list.h"
 #include "sdi_document.h"
@@ -176,12 +176,12 @@ OpenResult DocumentManager::OpenDocumentFile(const std::string& path) {
     if (!SaveModified()) {
         return OpenResult::Cancelled;
     }
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!AtomicFile::Read(absolute, m_document.MaxLoadSize(), bytes, error)) {
-        Tell(ShellStringId::kFailedToOpen, error);
+    const Result<std::vector<std::uint8_t>> read = FileIo::ReadFile(absolute, m_document.MaxLoadSize());
+    if (!read) {
+        Tell(ShellStringId::kFailedToOpen, read.error());
         return OpenResult::Failed;
     }
+    const std::vector<std::uint8_t>& bytes = *read;
     // A file that is not loaded leaves the document as it was: it does not
     // take the file's name, so a plain Save cannot overwrite that file.
     const bool wasModified = m_document.IsModified();
@@ -279,9 +279,10 @@ bool DocumentManager::DoSave(const std::string& path, bool replace) {
 }
 
 bool DocumentManager::WriteDocument(const std::string& path) {
-    std::string error;
-    if (!AtomicFile::Write(path, m_document.Store(), error)) {
-        Tell(ShellStringId::kFailedToSave, error);
+    const Result<void> saved =
+        FileIo::WriteFileAtomically(path, m_document.Store(), FileIo::MissingFolders::Create);
+    if (!saved) {
+        Tell(ShellStringId::kFailedToSave, saved.error());
         return false;
     }
     m_document.SetModifiedFlag(false);

@@ -11,28 +11,31 @@
 //   answered at 9600 baud takes longer than the repeat interval), or the
 //   repeats would go on acting long after the key is let go. The caller
 //   tells whether the previous press's work is still under way where it
-//   knows; otherwise a repeat made before that work had finished is stale.
+//   knows; otherwise a repeat that arrives before that work had finished
+//   (delivered by a loop the work ran) is stale.
+// Times are when the event arrived, on a monotonic clock: an event's own
+// time stamp cannot be compared with anything (an accessibility bridge
+// re-posts key events with a time stamp of 0).
 // A press that is no repeat always passes: every deliberate key press acts
 // once.
 class KeyRepeatGate {
 public:
-    // Whether to act on a press made at `timestamp` (the key event's time in
-    // milliseconds); `stillBusy`: the previous press's work is known to be
-    // under way still.
-    bool Admit(bool autoRepeat, std::uint64_t timestamp, bool stillBusy) const {
+    // Whether to act on a press that arrived at `arrivedMs`; `stillBusy`:
+    // the previous press's work is known to be under way still.
+    bool Admit(bool autoRepeat, std::int64_t arrivedMs, bool stillBusy) const {
         if (!autoRepeat) {
             return true;
         }
-        return !m_holdEnded && !stillBusy && (!m_busy || timestamp >= m_readyAt);
+        return !m_holdEnded && !stillBusy && (!m_busy || arrivedMs >= m_readyAt);
     }
 
     // A fresh press (no repeat) is acted on: its hold begins.
     void Pressed() { m_holdEnded = false; }
 
-    // The press made at `timestamp` was acted on, which took `elapsedMs`.
-    void Done(std::uint64_t timestamp, std::int64_t elapsedMs) {
+    // The press acted on has finished its work at `finishedMs`.
+    void Done(std::int64_t finishedMs) {
         m_busy = true;
-        m_readyAt = timestamp + static_cast<std::uint64_t>(elapsedMs > 0 ? elapsedMs : 0);
+        m_readyAt = finishedMs;
     }
 
     // A box took the input while the key was held: its repeats act no more.
@@ -41,5 +44,5 @@ public:
 private:
     bool m_busy = false;
     bool m_holdEnded = false;
-    std::uint64_t m_readyAt = 0;
+    std::int64_t m_readyAt = 0;
 };

@@ -4,6 +4,7 @@
 #include "control_hold.h"
 #include "form_events.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
@@ -50,9 +51,14 @@ void NotifyScrollBar::SetPos(int position) {
 }
 
 void NotifyScrollBar::Send(int code, int position) {
-    if (m_notify && !CameraWaiting()) {
+    if (m_notify && !CameraWaiting() && !UnderABox()) {
         m_notify(code, position);
     }
+}
+
+void NotifyScrollBar::Request(int code, int position) {
+    Send(code, position);
+    Send(ScrollCode::kEndScroll, m_position);
 }
 
 // Qt has already moved the slider position for the action; put it back
@@ -148,6 +154,12 @@ int NotifyScrollBar::KeyCode(int key) {
     }
 }
 
+std::int64_t NotifyScrollBar::MonotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void NotifyScrollBar::keyPressEvent(QKeyEvent* event) {
     const int code = KeyCode(event->key());
     if (code < 0 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -166,18 +178,15 @@ void NotifyScrollBar::keyPressEvent(QKeyEvent* event) {
 void NotifyScrollBar::SendForKey(const QKeyEvent& event, int code) {
     const CameraActivity* activity = CameraActivity::Installed();
     const bool stillBusy = activity && activity->Operating();
-    if (!m_keyRepeat.Admit(event.isAutoRepeat(), event.timestamp(), stillBusy)) {
+    if (!m_keyRepeat.Admit(event.isAutoRepeat(), MonotonicMs(), stillBusy)) {
         return;
     }
     if (!event.isAutoRepeat()) {
         m_keyRepeat.Pressed();
         ControlHold::Begin(this, [this] { m_keyRepeat.EndHold(); });
     }
-    const auto started = std::chrono::steady_clock::now();
     Send(code, m_position);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - started);
-    m_keyRepeat.Done(event.timestamp(), elapsed.count());
+    m_keyRepeat.Done(MonotonicMs());
 }
 
 void NotifyScrollBar::keyReleaseEvent(QKeyEvent* event) {
@@ -218,4 +227,13 @@ void NotifyScrollBar::paintEvent(QPaintEvent* event) {
 bool NotifyScrollBar::CameraWaiting() {
     const CameraActivity* activity = CameraActivity::Installed();
     return activity && activity->Waiting();
+}
+
+// While a box is open above the bar (the error box of its own failed write)
+// the box's event loop runs, and with it the bar's timers (an arrow's
+// repeat): nothing the bar does then comes from the operator, so it reports
+// nothing until the box has gone.
+bool NotifyScrollBar::UnderABox() const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != window() && !modal->isAncestorOf(this);
 }

@@ -3,6 +3,7 @@
 #include "key_repeat_gate.h"
 
 #include <QScrollBar>
+#include <cstdint>
 #include <functional>
 
 // A scroll-bar control as Windows has it: arrows, trough, thumb drag and the
@@ -26,6 +27,11 @@ public:
     void SetPos(int position);
     int Pos() const { return m_position; }
 
+    // A step or a position asked for from outside the mouse and the keys (a
+    // screen reader): reported as the arrows and the thumb report theirs,
+    // `code` at `position`, then the end of the scroll.
+    void Request(int code, int position);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -39,8 +45,10 @@ private:
     void OnThumbReleased();
     void EndMouseHold();
     static bool CameraWaiting();
+    bool UnderABox() const;
     void Send(int code, int position);
     static int KeyCode(int key);
+    static std::int64_t MonotonicMs();
     void SendForKey(const QKeyEvent& event, int code);
 
     Notify m_notify;

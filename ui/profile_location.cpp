@@ -1,14 +1,16 @@
 #include "profile_location.h"
 
-#include "profile_store.h"
-#include "string_ids.h"
-#include "string_table.h"
+#include "user_profile_path.h"
 
 #include <QStandardPaths>
 
 std::string DefaultProfilePath() {
-    const std::string config =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-    return ProfileFilePath(config, LoadString(StringId::kCompanyKey),
-                           LoadString(StringId::kAppTitle));
+    // Qt's own notion of the folder differs from the base-directory rules (a
+    // relative XDG_CONFIG_HOME, an unset HOME), so it is asked only in test
+    // mode, where it keeps the widget tests away from the user's profile.
+    if (QStandardPaths::isTestModeEnabled()) {
+        return ProfilePathUnder(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString());
+    }
+    return UserProfilePath();
 }

@@ -2,8 +2,7 @@
 
 #include <string>
 
-// The per-user profile file of this application: under the user's
-// configuration folder (QStandardPaths' generic config location, so Qt's test
-// mode keeps tests away from the user's own), the company key (string 57346)
-// and the application key (the application title, string 57344).
+// The per-user profile file of the desktop application: the file vrqctl reads
+// too (UserProfilePath), except in Qt's test mode, where it lies under Qt's
+// test configuration folder so that tests never touch the user's own.
 std::string DefaultProfilePath();

@@ -1,5 +1,6 @@
 #include "template_form.h"
 
+#include "accessible_controls.h"
 #include "accessible_names.h"
 #include "app_icon.h"
 #include "form_buttons.h"
@@ -52,18 +53,21 @@ Qt::FocusPolicy FocusPolicyOf(const ControlTemplate& control) {
 
 TemplateForm::TemplateForm(const DialogTemplate& dialog, QWidget* parent)
     : QWidget(parent), m_template(dialog), m_units(DialogFont(dialog)), m_groups(dialog) {
+    InstallAccessibleControls();
     setFont(DialogFont(dialog));
     m_controls.reserve(dialog.controls.size());
     const std::vector<std::string> names = AccessibleNames(dialog);
     for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
         m_controls.push_back(Build(dialog.controls[i], i));
+        RenewAccessibleInterface(m_controls.back());
         // Texts name themselves as they change; every other control is named
         // from the template.
         const ControlKind kind = dialog.controls[i].kind;
         if (kind == ControlKind::UpDown) {
             static_cast<UpDownControl*>(m_controls.back())->SetAccessibleNames(ToQt(names[i]));
-        } else if (kind != ControlKind::StaticText && kind != ControlKind::ValueText &&
-                   !names[i].empty()) {
+        } else if (kind == ControlKind::ValueText) {
+            m_controls.back()->setAccessibleDescription(ToQt(AccessibleDescription(dialog, i)));
+        } else if (kind != ControlKind::StaticText && !names[i].empty()) {
             m_controls.back()->setAccessibleName(ToQt(names[i]));
         }
     }

@@ -94,7 +94,7 @@ protected:
 
     // A simulated camera of `model` on COM 1.
     void MakeCamera(int model = kDefaultModel) {
-        camera = std::make_unique<PtyCamera>(model);
+        camera = PtyCamera::Start(model).value();
         setenv("VRQ_COM1", camera->SlavePath().c_str(), 1);
     }
 
@@ -102,7 +102,7 @@ protected:
     // to prepare files and registers with before start-up.
     static void BuildTableFor(int model = kDefaultModel) {
         CameraModel = model;
-        theCamera.BuildTable();
+        theCamera.BuildTable(model);
         theCamera.ResetAllValues();
     }
 

@@ -8,6 +8,7 @@
 #include "service_control_ids.h"
 #include "widget_driving.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWindow>
 #include <ostream>
 #include <regex>
 
@@ -126,9 +128,13 @@ TEST_F(CameraActivityTest, LongWorkShowsItsProgressAndAQuickClickShowsNothing) {
     RunUntilIdle();
     SetFaults([](FaultSet& f) { f.delayMs = 15; });
     std::string barText;
+    std::string barName;
     QTimer::singleShot(800, [&] {
         if (Bar() && Bar()->isVisible()) {
             barText = Bar()->text().toStdString();
+            barName = QAccessible::queryAccessibleInterface(Bar())
+                          ->text(QAccessible::Name)
+                          .toStdString();
         }
     });
     ASSERT_TRUE(Frame().RouteCommand(kReadFromCamera));
@@ -136,6 +142,7 @@ TEST_F(CameraActivityTest, LongWorkShowsItsProgressAndAQuickClickShowsNothing) {
     ASSERT_TRUE(std::regex_match(barText, parts, std::regex("([0-9]+) of ([0-9]+)"))) << barText;
     EXPECT_GT(std::stoi(parts[1]), 0);
     EXPECT_EQ(std::stoi(parts[2]), static_cast<int>(traffic::ReadAll(theCamera).size()));
+    EXPECT_EQ(barName, "Transfer progress") << "a screen reader names the bar";
     RunUntilIdle();
     EXPECT_FALSE(Bar()->isVisible()) << "the bar goes with the operation";
 
@@ -172,6 +179,50 @@ TEST_F(CameraActivityTest, InputWhileWaitingIsHeldBack) {
     EXPECT_EQ(Received(), traffic::ReadAll(theCamera)) << "nothing else reached the camera";
     EXPECT_FALSE(View().Form().IsChecked(other));
     EXPECT_TRUE(prompts.filePrompts.empty()) << "Ctrl+O opened a prompt";
+}
+
+// A real mouse click on Stop reaches the program through the top-level
+// window, as the window system delivers it, against a camera paced at 9600
+// baud: the read stops at once, and the other input stays held back.
+TEST_F(CameraActivityTest, AClickOnStopThroughTheWindowStops) {
+    StartOnCom1();
+    RunUntilIdle();
+    SetFaults([](FaultSet& f) { f.paceBaud = 9600; });
+    camera->ClearReceived();
+    QWindow* window = Frame().windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto inWindow = [&](QWidget* widget) {
+        return widget->mapTo(&Frame(), widget->rect().center());
+    };
+    std::size_t sentAtClick = 0;
+    int gainAtClick = 0;
+    bool stopShown = false;
+    QTimer::singleShot(800, [&] {
+        stopShown = StopButton() && StopButton()->isVisible();
+        if (!stopShown) {
+            return;
+        }
+        // A click elsewhere in the window is still held back.
+        QWidget* gain = View().Form().Control(1024);
+        gainAtClick = View().Form().ScrollPos(1024);
+        const QPoint arrow = gain->mapTo(
+            &Frame(), widget_test::PartCentre(qobject_cast<QScrollBar*>(gain),
+                                              QStyle::SC_ScrollBarAddLine));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, arrow);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, arrow);
+        sentAtClick = Received().size();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow(StopButton()));
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(StopButton()));
+    });
+    ASSERT_TRUE(Frame().RouteCommand(kReadFromCamera));
+    RunUntilIdle();
+
+    ASSERT_TRUE(stopShown);
+    EXPECT_EQ(StatusText(), "Stopped.");
+    EXPECT_TRUE(prompts.messages.empty()) << "a stop is no failure";
+    EXPECT_LE(Received().size(), sentAtClick + 1) << "the read went on after the click";
+    EXPECT_LT(Received().size(), traffic::ReadAll(theCamera).size());
+    EXPECT_EQ(View().Form().ScrollPos(1024), gainAtClick) << "the other click was not held back";
 }
 
 // An arrow held down while every write takes a while: the bar's repeat goes
@@ -258,6 +309,49 @@ TEST_F(CameraActivityTest, AHeldKeyWhoseWriteFailedDoesNotActAgain) {
     EXPECT_EQ(Received(), std::vector<std::string>{WriteMessage(Param::Gain, before + 1)})
         << "a fresh press writes one step";
     EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before + 1);
+}
+
+// A key held on a slider while a screen reader listens: the accessibility
+// bridge re-posts every key event with a time stamp of 0. Each repeat that
+// arrives after the previous write has finished writes one step on.
+TEST_F(CameraActivityTest, AHeldKeyWithoutTimeStampsRepeatsOneWriteForEachRepeat) {
+    StartOnCom1();
+    RunUntilIdle();
+    QWidget* gain = View().Form().Control(1024);
+    ASSERT_NE(gain, nullptr);
+    const int before = theCamera.GetValue(Param::Gain, false);
+    auto key = [&](QEvent::Type type, bool autoRepeat) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::NoModifier, QString(), autoRepeat);
+        event.setTimestamp(0);
+        QApplication::sendEvent(gain, &event);
+    };
+    constexpr int kRepeats = 30;
+    int repeated = 0;
+    QEventLoop held;
+    QTimer repeat;
+    repeat.setInterval(40);
+    QObject::connect(&repeat, &QTimer::timeout, [&] {
+        key(QEvent::KeyPress, true);
+        if (++repeated == kRepeats) {
+            held.quit();
+        }
+    });
+    key(QEvent::KeyPress, false);
+    RunUntilIdle();
+    repeat.start();
+    held.exec();
+    repeat.stop();
+    key(QEvent::KeyRelease, false);
+    RunUntilIdle();
+
+    const std::vector<std::string> written = Received();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_GE(written.size(), static_cast<std::size_t>(kRepeats * 3 / 4))
+        << "the repeats were dropped";
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(written[i], WriteMessage(Param::Gain, before + 1 + static_cast<int>(i))) << i;
+    }
+    EXPECT_EQ(theCamera.GetValue(Param::Gain, false), before + static_cast<int>(written.size()));
 }
 
 // How the operator takes Read From Camera from the Interface menu.

@@ -407,8 +407,8 @@ TEST_F(ComMenuTest, ANetworkLineTypedForAComPortIsKeptInTheProfile) {
 // server in its menu: Detect reads the model name over the network line.
 TEST_F(ComMenuTest, DetectReadsTheModelOverANetworkLineChosenInTheMenu) {
     ASSERT_FALSE(DeviceServer::Program().empty()) << "ser2net is not installed";
-    PtyCamera camera(4);
-    DeviceServer server(camera.SlavePath());
+    const auto camera = PtyCamera::Start(4).value();
+    DeviceServer server(camera->SlavePath());
     ASSERT_TRUE(server.Ready()) << "ser2net did not start listening";
     prompts.AnswerText(server.TelnetUrl());
     Run([&] {
@@ -423,15 +423,15 @@ TEST_F(ComMenuTest, DetectReadsTheModelOverANetworkLineChosenInTheMenu) {
     EXPECT_EQ(Stored(5), server.TelnetUrl());
     EXPECT_EQ(dialog.m_portOrBoard, 4);
     EXPECT_EQ(CameraModel, 4);
-    EXPECT_EQ(camera.ReceivedMessages().size(), 8u) << "the eight reads of the model name";
+    EXPECT_EQ(camera->ReceivedMessages().size(), 8u) << "the eight reads of the model name";
 }
 
 class DetectTest : public CommSelectTest, public testing::WithParamInterface<int> {};
 
 TEST_P(DetectTest, SelectsTheCameraTypeOfTheModelTheCameraNames) {
     const int model = GetParam();
-    PtyCamera camera(model);
-    setenv("VRQ_COM4", camera.SlavePath().c_str(), 1);
+    const auto camera = PtyCamera::Start(model).value();
+    setenv("VRQ_COM4", camera->SlavePath().c_str(), 1);
     Run([&] {
         ClickId(Dlg::kCom1 + 3);
         ClickId(Dlg::kDetect);
@@ -444,7 +444,7 @@ TEST_P(DetectTest, SelectsTheCameraTypeOfTheModelTheCameraNames) {
     EXPECT_TRUE(dialog.m_accepted);
     EXPECT_EQ(dialog.m_portOrBoard, 3);
     EXPECT_EQ(dialog.m_cameraType, Dlg::CameraTypeOfModel(model));
-    EXPECT_EQ(camera.ReceivedMessages(),
+    EXPECT_EQ(camera->ReceivedMessages(),
               (std::vector<std::string>{"01FF9008000000", "01FF9009000000", "01FF900A000000",
                                         "01FF900B000000", "01FF900C000000", "01FF900D000000",
                                         "01FF900E000000", "01FF900F000000"}));
@@ -469,11 +469,11 @@ TEST_F(CommSelectTest, DetectReadsTheModelOverACameraLinkLibrary) {
 }
 
 TEST_F(CommSelectTest, DetectTellsAnUnknownModelNameAndKeepsTheChoice) {
-    PtyCamera camera(0);
-    CameraIdentity identity = camera.Identity();
+    const auto camera = PtyCamera::Start(0).value();
+    CameraIdentity identity = camera->Identity();
     identity.model = "VR-X999PLK";
-    ASSERT_TRUE(camera.SetIdentity(identity));
-    setenv("VRQ_COM2", camera.SlavePath().c_str(), 1);
+    ASSERT_TRUE(camera->SetIdentity(identity));
+    setenv("VRQ_COM2", camera->SlavePath().c_str(), 1);
     Run([&] {
         ClickId(Dlg::kCameraType0 + 2);
         ClickId(Dlg::kCom1 + 1);
@@ -488,11 +488,11 @@ TEST_F(CommSelectTest, DetectTellsAnUnknownModelNameAndKeepsTheChoice) {
 }
 
 TEST_F(CommSelectTest, DetectWithoutACameraShowsTheTimeOutOnThePortItTried) {
-    PtyCamera camera(0);
+    const auto camera = PtyCamera::Start(0).value();
     FaultSet silent;
     silent.silent = true;
-    camera.SetFaults(silent);
-    setenv("VRQ_COM5", camera.SlavePath().c_str(), 1);
+    camera->SetFaults(silent);
+    setenv("VRQ_COM5", camera->SlavePath().c_str(), 1);
     GuiNotifier notifier;
     UserNotifier* previous = InstallNotifier(&notifier);
     Run([&] {
@@ -505,7 +505,7 @@ TEST_F(CommSelectTest, DetectWithoutACameraShowsTheTimeOutOnThePortItTried) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text,
               "ERROR - Communication time out detected.\nCheck the connection.");
-    EXPECT_EQ(prompts.messages[0].detail, "No answer on " + camera.SlavePath() + " (COM5)");
+    EXPECT_EQ(prompts.messages[0].detail, "No answer on " + camera->SlavePath() + " (COM5)");
 }
 
 // Detect against a camera that does not answer, with the camera activity
@@ -518,11 +518,11 @@ TEST_F(CommSelectTest, DetectWaitsWithTheDialogAliveAndEscStopsIt) {
     GuiNotifier notifier;
     notifier.SetActivity(&activity);
     UserNotifier* previous = InstallNotifier(&notifier);
-    PtyCamera camera(2);
+    const auto camera = PtyCamera::Start(2).value();
     FaultSet silent;
     silent.silent = true;
-    camera.SetFaults(silent);
-    setenv("VRQ_COM3", camera.SlavePath().c_str(), 1);
+    camera->SetFaults(silent);
+    setenv("VRQ_COM3", camera->SlavePath().c_str(), 1);
 
     widget_test::PaintCounter painted;
     dialog.installEventFilter(&painted);
@@ -549,7 +549,7 @@ TEST_F(CommSelectTest, DetectWaitsWithTheDialogAliveAndEscStopsIt) {
         ClickId(Dlg::kDetect);
         stopTook = sinceEscape.isValid() ? sinceEscape.elapsed() : -1;
         stoppedWithoutChange = dialog.isVisible() && dialog.Form().IsChecked(Dlg::kCameraType0);
-        camera.SetFaults(FaultSet{});
+        camera->SetFaults(FaultSet{});
         QTimer::singleShot(100, &dialog, [&] {
             ClickId(Dlg::kDetect);
             dialog.EndDialog(99);

@@ -54,7 +54,7 @@ TEST(HangingLibrary, TheWindowPaintsWhileTheCallHangsAndStopEndsTheOperationAfte
     theCamera.SetCancelSignal(&cancel);
     theCamera.SetCallRunner(&activity);
     CameraModel = 0;
-    theCamera.BuildTable();
+    theCamera.BuildTable(CameraModel);
     theCamera.ResetAllValues();
     ASSERT_EQ(theCamera.OpenLibraryLink(HANGING_CLSER_PATH), 0);
 
@@ -113,7 +113,7 @@ void CloseWhileHanging() {
     theCamera.SetCancelSignal(&cancel);
     theCamera.SetCallRunner(&activity);
     CameraModel = 0;
-    theCamera.BuildTable();
+    theCamera.BuildTable(CameraModel);
     theCamera.ResetAllValues();
     if (theCamera.OpenLibraryLink(HANGING_CLSER_PATH) < 0) {
         std::_Exit(4);

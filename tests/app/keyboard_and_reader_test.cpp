@@ -13,6 +13,7 @@
 #include "template_form.h"
 #include "widget_driving.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QStyleFactory>
 #include <map>
@@ -133,6 +134,26 @@ TEST_F(DialogKeyboardTest, ScreenReaderFindsEveryDialogControlNamedOnce) {
               QStringLiteral("Transmission Message"));
     EXPECT_EQ(english.Form().Control(CommandMenuId::DataBox(4))->accessibleName(),
               QStringLiteral("DATA 5"));
+}
+
+// A screen reader's Toggle on a push-like radio button is its click:
+// "Other Factory" opens the library path for typing, as a click does.
+TEST_F(DialogKeyboardTest, ToggleOnOtherFactoryOpensTheLibraryPath) {
+    Comm dialog;
+    Show(dialog);
+    QWidget* other = dialog.Form().Control(Comm::kOtherFactory);
+    ASSERT_FALSE(dialog.Form().Control(Comm::kLibraryPath)->isEnabled());
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(other);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::RadioButton);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.Form().Control(Comm::kCom1))->role(),
+              QAccessible::RadioButton);
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(other)->isChecked());
+    EXPECT_TRUE(reader->state().checked);
+    EXPECT_TRUE(dialog.Form().Control(Comm::kLibraryPath)->isEnabled());
+    dialog.EndDialog(2);
 }
 
 // --- The checked state in light and dark palettes ---

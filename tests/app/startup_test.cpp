@@ -212,9 +212,9 @@ TEST_F(AppTest, ShutDownKeepsTheComPortAndAtMostFourRecentFiles) {
 // The profile's "Ports" section says where a COM port lives; the
 // environment variable wins over it. The dialog shows the mapped path.
 TEST_F(AppTest, ProfilePortsMapComPortsAndTheEnvironmentWins) {
-    PtyCamera fromProfile(kDefaultModel);
-    PtyCamera fromEnvironment(kDefaultModel);
-    ProfileStore(ProfilePath()).WriteString("PORTS", "com2", fromProfile.SlavePath());
+    const auto fromProfile = PtyCamera::Start(kDefaultModel).value();
+    const auto fromEnvironment = PtyCamera::Start(kDefaultModel).value();
+    ProfileStore(ProfilePath()).WriteString("PORTS", "com2", fromProfile->SlavePath());
 
     std::string tooltip;
     const auto answer = [&](CCommSelectDlg& dialog) {
@@ -222,17 +222,17 @@ TEST_F(AppTest, ProfilePortsMapComPortsAndTheEnvironmentWins) {
         ChooseCom(2)(dialog);
     };
     ASSERT_TRUE(Start(answer));
-    EXPECT_EQ(tooltip, fromProfile.SlavePath());
-    EXPECT_EQ(fromProfile.ReceivedMessages(), traffic::ReadAll(theCamera));
+    EXPECT_EQ(tooltip, fromProfile->SlavePath());
+    EXPECT_EQ(fromProfile->ReceivedMessages(), traffic::ReadAll(theCamera));
     theApp.ExitInstance();
-    fromProfile.ClearReceived();
+    fromProfile->ClearReceived();
 
-    setenv("VRQ_COM2", fromEnvironment.SlavePath().c_str(), 1);
+    setenv("VRQ_COM2", fromEnvironment->SlavePath().c_str(), 1);
     ASSERT_TRUE(Start(answer));
     unsetenv("VRQ_COM2");
-    EXPECT_EQ(tooltip, fromEnvironment.SlavePath());
-    EXPECT_EQ(fromEnvironment.ReceivedMessages(), traffic::ReadAll(theCamera));
-    EXPECT_TRUE(fromProfile.ReceivedMessages().empty());
+    EXPECT_EQ(tooltip, fromEnvironment->SlavePath());
+    EXPECT_EQ(fromEnvironment->ReceivedMessages(), traffic::ReadAll(theCamera));
+    EXPECT_TRUE(fromProfile->ReceivedMessages().empty());
 }
 
 // The serial-number tool writes "RECENT" and the panel reads "Recent": one section.

@@ -88,6 +88,16 @@ TEST(VrqctlCommandLine, UsageErrorsExitWith2BeforeAnyCameraIsOpened) {
         {NoCamera({"raw", "--write", "X"}), "raw: unknown option '--write'", raw},
         {NoCamera({"raw", std::string(23, 'A')}), "must be 1 to 22 characters long, not 23", raw},
         {NoCamera({"raw", "A\tB"}), "printable ASCII characters only", raw},
+        {NoCamera({"raw", "-X"}), "raw: unknown option '-X'", raw},
+        {NoCamera({"--model", "1", "--model=2", "read-all"}), "--model is given twice", general},
+        {NoCamera({"--baud", "9600", "--baud", "9600", "read-all"}), "--baud is given twice",
+         general},
+        {NoCamera({"--verbose=yes", "read-all"}), "--verbose takes no value", general},
+        {NoCamera({"--bogus=3", "read-all"}), "unknown option '--bogus'", general},
+        {NoCamera({"-x", "read-all"}), "unknown option '-x'", general},
+        {{"--model"}, "--model needs a value", general},
+        {NoCamera({"--", "--verbose", "read-all"}), "unknown command '--verbose'", general},
+        {NoCamera({"--"}), "no command given", general},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -100,10 +110,49 @@ TEST(VrqctlCommandLine, UsageErrorsExitWith2BeforeAnyCameraIsOpened) {
         EXPECT_EQ(run.out, "");
         const auto lines = Lines(run.err);
         ASSERT_GE(lines.size(), 2u) << run.err;
+        EXPECT_LE(lines.size(), 4u) << run.err;
         EXPECT_EQ(lines[0].rfind("vrqctl: ", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
         EXPECT_EQ(lines[1], c.usage);
     }
+}
+
+// "--" ends vrqctl's options, and raw's own: a message text may start with
+// "-". The trace shows what reached the simulated camera.
+TEST(VrqctlCommandLine, DoubleDashEndsTheOptionsBeforeAndAfterTheCommandWord) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string sent; // the frame's text as the trace shows it
+    };
+    const std::vector<Case> cases = {
+        {{"--simulate", "--trace", "raw", "--", "-X"}, "STX \"-X\" ETX"},
+        {{"--simulate", "--trace", "--", "raw", "--", "-X"}, "STX \"-X\" ETX"},
+        {{"--simulate", "--trace", "raw", "--read", "--", "01FF9008000000"},
+         "STX \"01FF9008000000\" ETX"},
+        {{"--simulate", "--trace", "--", "raw", "--", "--"}, "STX \"--\" ETX"},
+        {{"--trace", "--simulate", "raw", "--", "A B"}, "STX \"A B\" ETX"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments) {
+            shown += " " + argument;
+        }
+        SCOPED_TRACE("vrqctl" + shown);
+        const clitest::Outcome run = RunVrqctl(c.arguments);
+        EXPECT_NE(run.status, 2) << run.err;
+        EXPECT_EQ(run.err.find("usage:"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("TX 02 "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.sent), std::string::npos) << run.err;
+    }
+}
+
+// The same option given as --opt=VALUE and as --opt VALUE gives the same run.
+TEST(VrqctlCommandLine, AnOptionsValueMayFollowAnEqualsSignOrABlank) {
+    const clitest::Outcome joined = RunVrqctl({"--simulate", "--model=4", "--json", "get", "17"});
+    const clitest::Outcome apart = RunVrqctl({"--simulate", "--model", "4", "--json", "get", "17"});
+    ASSERT_EQ(joined.status, 0) << joined.err;
+    EXPECT_EQ(joined.out, apart.out);
+    EXPECT_NE(joined.out.find("Accelrated ON/OFF"), std::string::npos) << joined.out;
 }
 
 TEST(VrqctlCommandLine, ShowPrintsAFilesValuesWithTheModelsNames) {

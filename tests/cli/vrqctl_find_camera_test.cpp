@@ -161,21 +161,21 @@ INSTANTIATE_TEST_SUITE_P(Models, VrqctlModelAuto, ::testing::Range(0, 7),
                          [](const auto& info) { return "Model" + std::to_string(info.param); });
 
 TEST(VrqctlFindCamera, AnUnknownModelNameAsksForTheModelNumber) {
-    PtyCamera camera(0);
-    CameraIdentity identity = camera.Identity();
+    const auto camera = PtyCamera::Start(0).value();
+    CameraIdentity identity = camera->Identity();
     identity.model = "VR-X999PLK";
-    ASSERT_TRUE(camera.SetIdentity(identity));
-    const clitest::Outcome run = RunVrqctl({"--port", camera.SlavePath(), "get", "1"});
+    ASSERT_TRUE(camera->SetIdentity(identity));
+    const clitest::Outcome run = RunVrqctl({"--port", camera->SlavePath(), "get", "1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("'VR-X999PLK'"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("--model N"), std::string::npos) << run.err;
-    for (const std::string& message : camera.ReceivedMessages()) {
+    for (const std::string& message : camera->ReceivedMessages()) {
         EXPECT_EQ(message.substr(0, 6), "01FF90") << "only the model name is read: " << message;
     }
 
     const clitest::Outcome named =
-        RunVrqctl({"--model", "2", "--port", camera.SlavePath(), "identity"});
+        RunVrqctl({"--model", "2", "--port", camera->SlavePath(), "identity"});
     EXPECT_EQ(named.status, 0) << named.err;
     EXPECT_NE(named.out.find("model   VR-X999PLK\nindex   -1\n"), std::string::npos) << named.out;
 }

@@ -4,6 +4,7 @@
 #include "vrqctl_process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -255,6 +256,49 @@ TEST(VrqctlManyCameras, CommandLineMistakesAreRefusedBeforeAnyCameraIsOpened) {
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("vrqctl: " + c.message), std::string::npos) << run.err;
+    }
+}
+
+// A ports file is read as a bounded regular file of text: a device, a FIFO,
+// a huge file or one in another encoding is refused at once, naming the line
+// that is not text, in a message that is itself plain text.
+TEST(VrqctlManyCameras, APortsFileThatIsNoTextFileIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir / "fifo.ports";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("/dev/ttyUSB0\n")) {
+        utf16 += std::string{c, '\0'};
+    }
+    WriteBytes(dir / "utf16.ports", utf16);
+    WriteBytes(dir / "binary.ports", "/dev/ttyUSB0\n# two\n/dev/tty\x01\xFE\n");
+    WriteBytes(dir / "latin1.ports", "/dev/ttyUSB0\n/dev/caf\xE9\n");
+    WriteBytes(dir / "huge.ports", std::string(1024 * 1024 + 1, '#'));
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {dir / "utf16.ports", "'" + dir / "utf16.ports" + "', line 1, is not text"},
+        {dir / "binary.ports", "'" + dir / "binary.ports" + "', line 3, is not text"},
+        {dir / "latin1.ports", "'" + dir / "latin1.ports" + "', line 2, is not text"},
+        {dir / "huge.ports", "is larger than 1024 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::int64_t start = NowMs();
+        const clitest::Outcome run = RunVrqctl({"--ports-file", c.file, "--model", "0", "get", "0"});
+        EXPECT_LT(NowMs() - start, 2000);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("vrqctl: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_LE(Lines(run.err).size(), 4u) << run.err;
+        for (char byte : run.err) {
+            EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << run.err;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -32,14 +33,20 @@ struct Traced {
     std::string sent;               // the bytes of every TX line, joined
     std::string received;           // the bytes of every RX line, joined
     std::vector<std::string> texts; // the text after " | " of each line
+    int purges = 0;                 // PURGE lines
 };
 
 Traced ParseTrace(const std::string& err) {
     static const std::regex line(
         "\\d\\d:\\d\\d:\\d\\d\\.\\d{3} (TX|RX) ((?:[0-9A-F]{2} )+)\\| (.+)");
+    static const std::regex purge("\\d\\d:\\d\\d:\\d\\d\\.\\d{3} PURGE RX TX");
     Traced traced;
     for (const std::string& text : Lines(err)) {
         std::smatch match;
+        if (std::regex_match(text, purge)) {
+            ++traced.purges;
+            continue;
+        }
         EXPECT_TRUE(std::regex_match(text, match, line)) << text;
         if (match.empty()) {
             continue;
@@ -76,6 +83,7 @@ TEST(VrqctlTrace, OneGetIsTracedByteForByteAsTheCameraSawIt) {
     // Two acknowledgements, then the value 462 (01CE) in the reply.
     EXPECT_EQ(traced.received, kAck + kAck + Reply("01CE00"));
     EXPECT_EQ(traced.texts.front(), "ENQ");
+    EXPECT_EQ(traced.purges, 1) << "the message's purge";
     EXPECT_NE(std::find(traced.texts.begin(), traced.texts.end(),
                         "STX \"01FF810C000000\" ETX \"" +
                             frames::ChecksumDigits("\x02"
@@ -92,10 +100,17 @@ struct TerminalRun {
     std::string terminal;
 };
 
-TerminalRun RunOnTerminal(const std::vector<std::string>& arguments) {
+// `columns` sets the terminal's width (0: a new pseudo-terminal's, which
+// tells none).
+TerminalRun RunOnTerminal(const std::vector<std::string>& arguments, unsigned short columns = 0) {
     TerminalRun run;
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        return run;
+    }
+    const winsize size{24, columns, 0, 0};
+    if (columns > 0 && ::ioctl(master, TIOCSWINSZ, &size) != 0) {
+        ::close(master);
         return run;
     }
     const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -227,6 +242,48 @@ TEST(VrqctlProgress, LongCommandsDrawABarOnATerminalAndEraseIt) {
         if (c.label == "read-all") {
             EXPECT_EQ(static_cast<int>(Lines(run.out).size()), sent);
         }
+    }
+}
+
+// Every frame fits the terminal, so that none wraps onto a line of its own:
+// the bar narrows, and where even a narrow bar does not fit the count alone
+// is drawn.
+TEST(VrqctlProgress, TheBarFitsANarrowTerminal) {
+    TempDir dir;
+    Camsim camsim(dir, {});
+    ASSERT_TRUE(camsim.Serving());
+    struct Case {
+        unsigned short columns;
+        std::string lastFrame;
+    };
+    // Model 0's read-all takes 49 messages; the last column stays free.
+    const std::vector<Case> cases = {
+        {80, "read-all [" + std::string(30, '#') + "] 49/49"},
+        {40, "read-all [" + std::string(22, '#') + "] 49/49"},
+        {30, "read-all [" + std::string(12, '#') + "] 49/49"},
+        {20, "read-all 49/49"},
+        {12, "read-all 49"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns");
+        const TerminalRun run =
+            RunOnTerminal({"--port", camsim.Link(), "--model", "0", "read-all"}, c.columns);
+        ASSERT_EQ(run.status, 0) << run.terminal;
+        std::vector<std::string> frames;
+        for (std::size_t at = run.terminal.find('\r'); at != std::string::npos;) {
+            const std::size_t next = run.terminal.find('\r', at + 1);
+            frames.push_back(run.terminal.substr(at + 1, next == std::string::npos
+                                                             ? std::string::npos
+                                                             : next - at - 1));
+            at = next;
+        }
+        ASSERT_GT(frames.size(), 40u);
+        for (const std::string& frame : frames) {
+            EXPECT_LT(frame.size(), c.columns) << frame;
+            EXPECT_EQ(frame.find('\n'), std::string::npos) << frame;
+        }
+        EXPECT_NE(std::find(frames.begin(), frames.end(), c.lastFrame), frames.end())
+            << run.terminal;
     }
 }
 

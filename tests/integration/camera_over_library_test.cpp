@@ -1,5 +1,6 @@
 #include "camera_model.h"
 #include "camera_unit.h"
+#include "error_text.h"
 #include "expected_traffic.h"
 #include "recording_notifier.h"
 
@@ -36,7 +37,7 @@ protected:
         setenv("CLSERSIM_MODEL", "0", 1);
         unsetenv("CLSERSIM_FAULTS");
         unsetenv("CLSERSIM_INIT");
-        unit.BuildTable();
+        unit.BuildTable(0);
         unit.ResetAllValues();
     }
     ~CameraOverLibrary() override {
@@ -136,6 +137,9 @@ TEST(FaultyLibrary, InitialisationWithoutAReferenceIsABoardOpenError) {
     RecordingNotifier notifier;
     CSerialLink link;
     EXPECT_EQ(link.OpenLibrary(FAULTY_NULLREF_PATH), 0);
+    EXPECT_TRUE(notifier.boardMessages.empty()) << "the protocol shows nothing itself";
+    EXPECT_LT(link.LibraryInitStatus(), 0);
+    ShowBoardStatus(link.LibraryInitStatus());
     EXPECT_EQ(notifier.boardMessages, std::vector<std::string>{"Error: Board Open Error"});
     const std::uint8_t enq = 0x05;
     EXPECT_EQ(link.Write(&enq, 1, 100), -3) << "with no reference, transfers go to the COM path";

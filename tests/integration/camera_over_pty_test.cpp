@@ -22,13 +22,10 @@ std::int64_t MsSince(Clock::time_point start) {
 class CameraOverPty : public testing::Test {
 protected:
     void Connect(int model) {
-        camera = std::make_unique<PtyCamera>(model);
+        camera = PtyCamera::Start(model).value();
         setenv("VRQ_COM1", camera->SlavePath().c_str(), 1);
         unit = std::make_unique<CCameraUnit>();
-        const int saved = CameraModel;
-        CameraModel = model;
-        unit->BuildTable();
-        CameraModel = saved;
+        unit->BuildTable(model);
         unit->ResetAllValues();
         ASSERT_EQ(unit->OpenComLink(1, 9600), 0);
     }
@@ -207,15 +204,15 @@ TEST_F(CameraOverPty, CameraGoneMidExchangeIsAnIoErrorAtOnce) {
 
 TEST_F(CameraOverPty, RestartedSimulatorIsPickedUpOnTheSamePath) {
     const std::string path = "/tmp/vrq-replug-" + std::to_string(getpid());
-    camera = std::make_unique<PtyCamera>(0, path);
+    camera = PtyCamera::Start(0, path).value();
     setenv("VRQ_COM1", path.c_str(), 1);
     unit = std::make_unique<CCameraUnit>();
-    unit->BuildTable();
+    unit->BuildTable(0);
     ASSERT_EQ(unit->OpenComLink(1, 9600), 0);
     ASSERT_EQ(unit->WriteParameter(Param::Gain, 1), 1);
     camera.reset();
     EXPECT_LT(unit->WriteParameter(Param::Gain, 2), 0);
-    camera = std::make_unique<PtyCamera>(0, path);
+    camera = PtyCamera::Start(0, path).value();
     EXPECT_EQ(unit->WriteParameter(Param::Gain, 3), 1) << "no restart of the program needed";
     EXPECT_EQ(camera->ReceivedMessages(), std::vector<std::string>{"01FF010C000300"});
 }

@@ -1,7 +1,6 @@
 // The camera unit reaching a simulated camera through a real ser2net on
 // 127.0.0.1, once over a raw TCP port and once over Telnet with COM Port
 // Control, by way of the COM mapping as an operator would set it up.
-#include "camera_model.h"
 #include "camera_unit.h"
 #include "device_server.h"
 #include "expected_traffic.h"
@@ -38,7 +37,7 @@ void PrintTo(Line line, std::ostream* os) {
 std::unique_ptr<CCameraUnit> UnitOn(const std::string& device, int baud = 9600) {
     setenv("VRQ_COM1", device.c_str(), 1);
     auto unit = std::make_unique<CCameraUnit>();
-    unit->BuildTable();
+    unit->BuildTable(0);
     unit->ResetAllValues();
     const int opened = unit->OpenComLink(1, baud);
     unsetenv("VRQ_COM1");
@@ -51,8 +50,7 @@ class BehindDeviceServer : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(DeviceServer::Program().empty()) << "ser2net is not installed";
-        CameraModel = 0;
-        camera = std::make_unique<PtyCamera>(0, directory / "camera");
+        camera = PtyCamera::Start(0, directory / "camera").value();
         server = std::make_unique<DeviceServer>(camera->LinkPath());
         ASSERT_TRUE(server->Ready()) << "ser2net did not start listening";
     }
@@ -138,7 +136,7 @@ TEST_P(BothLines, ALineHeldByAnotherClientIsNamedInTheServersWords) {
     auto other = UnitOn(Url(GetParam() == Line::Raw ? Line::Telnet : Line::Raw));
     setenv("VRQ_COM1", Url(GetParam()).c_str(), 1);
     CCameraUnit unit;
-    unit.BuildTable();
+    unit.BuildTable(0);
     const int opened = unit.OpenComLink(1, 9600);
     const int result = opened < 0 ? opened : unit.DoReadParameter(Param::Gain);
     EXPECT_EQ(result, GetParam() == Line::Raw ? -11 : -4) << "raw TCP has no handshake to refuse";
@@ -207,11 +205,11 @@ class CameraFaults : public BehindDeviceServer, public testing::WithParamInterfa
 
 TEST_P(CameraFaults, GiveTheSameCodeAsOverALocalLine) {
     const Fault& fault = GetParam().fault;
-    PtyCamera local(0);
+    const auto local = PtyCamera::Start(0).value();
     const auto remoteUnit = UnitOn(Url(GetParam().line));
-    const auto localUnit = UnitOn(local.SlavePath());
+    const auto localUnit = UnitOn(local->SlavePath());
     SetFaults(*camera, fault.apply);
-    SetFaults(local, fault.apply);
+    SetFaults(*local, fault.apply);
     auto operation = [&](CCameraUnit& unit) {
         return fault.read ? unit.DoReadParameter(Param::Gain)
                           : unit.DoWriteParameter(Param::Gain, 5);

@@ -1,4 +1,3 @@
-#include "camera_model.h"
 #include "camera_unit.h"
 #include "frames.h"
 #include "recording_notifier.h"
@@ -46,13 +45,10 @@ public:
 
 class CameraUnit : public testing::Test {
 protected:
-    explicit CameraUnit(int model = 0) : channel(unit, clock) { UseModel(model); }
+    explicit CameraUnit(int model = 0) : channel(clock) { UseModel(model); }
 
     void UseModel(int model) {
-        const int saved = CameraModel;
-        CameraModel = model;
-        unit.BuildTable();
-        CameraModel = saved;
+        unit.BuildTable(model);
         unit.ResetAllValues();
         unit.AttachChannel(&channel);
         unit.SetClock(&clock);

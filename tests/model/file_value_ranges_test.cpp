@@ -7,11 +7,8 @@
 namespace {
 
 CParamTable TableOf(int model) {
-    const int saved = CameraModel;
-    CameraModel = model;
     CParamTable table;
-    table.BuildTable();
-    CameraModel = saved;
+    table.BuildTable(model);
     return table;
 }
 

@@ -6,14 +6,11 @@
 
 namespace {
 
-// Builds the table for `model` and restores the global afterwards.
+// The table and defaults of `model`.
 CParamValues TableFor(int model) {
-    const int saved = CameraModel;
-    CameraModel = model;
     CParamValues values;
-    values.BuildTable();
+    values.BuildTable(model);
     values.ResetAllValues();
-    CameraModel = saved;
     return values;
 }
 
@@ -157,6 +154,21 @@ TEST(ParamValues, StartAtZeroBeforeTheTableIsBuilt) {
     CParamValues values;
     for (int i = 0; i < kParamCount; ++i)
         EXPECT_EQ(values.GetValue(i, false), 0) << i;
+}
+
+// Tables of several models live side by side, as in the simulator's engines
+// and vrqctl's cameras: each follows its own model, whatever the chosen one.
+TEST(ParamTable, FollowsTheModelItIsBuiltFor) {
+    const int chosen = CameraModel;
+    CameraModel = 4;
+    const CParamValues base = TableFor(0);
+    CameraModel = 0;
+    const CParamValues accelerated = TableFor(4);
+    CameraModel = chosen;
+    EXPECT_EQ(base.Entry(Param::Accelerated).flags, 0);
+    EXPECT_EQ(base.GetMaximum(Param::Gain, false), 462);
+    EXPECT_EQ(accelerated.Entry(Param::Accelerated).flags, 3);
+    EXPECT_EQ(accelerated.GetMaximum(Param::Gain, false), 336);
 }
 
 TEST(CameraModel, DisplayNames) {

@@ -2,6 +2,7 @@
 // profile's path, start-up must neither stall nor swell, and a file that was
 // not read is never written over.
 #include "profile_store.h"
+#include "scoped_environment.h"
 #include "test_process.h"
 #include "user_profile_path.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,8 +64,9 @@ TEST_P(RefusedProfileTest, StartsWithDefaultsAndNeverWritesOverIt) {
     EXPECT_NE(warning.find("default settings"), std::string::npos) << warning;
     EXPECT_EQ(profile.GetString("Ports", "COM1", "none"), "none");
 
-    EXPECT_FALSE(profile.WriteString("Ports", "COM1", "/dev/ttyUSB0"));
-    EXPECT_NE(profile.LastError().find(path), std::string::npos) << profile.LastError();
+    const Result<void> written = profile.WriteString("Ports", "COM1", "/dev/ttyUSB0");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().find(path), std::string::npos) << written.error();
     EXPECT_EQ(profile.GetString("Ports", "COM1", ""), "/dev/ttyUSB0") << "kept for this run";
     EXPECT_FALSE(profile.WriteInt("Settings", "COM Port", 1));
     EXPECT_EQ(fs::symlink_status(path).type(), GetParam().typeAfter);
@@ -129,7 +132,8 @@ TEST(ProfileFileTest, ALinkToARegularFileIsFollowedBothWays) {
     ProfileStore profile(path);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(profile.GetString("Ports", "COM2", ""), "/dev/ttyACM0");
-    ASSERT_TRUE(profile.WriteString("Ports", "COM3", "/dev/ttyUSB1")) << profile.LastError();
+    const Result<void> written = profile.WriteString("Ports", "COM3", "/dev/ttyUSB1");
+    ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::symlink);
     EXPECT_NE(Text(real).find("COM3=/dev/ttyUSB1"), std::string::npos) << Text(real);
 }
@@ -143,31 +147,6 @@ TEST(ProfileFileTest, AFileOfExactlyTheLimitIsRead) {
     EXPECT_TRUE(profile.Refusal().empty()) << profile.Refusal();
     EXPECT_EQ(profile.GetString("Ports", "COM1", ""), "/dev/ttyUSB0");
 }
-
-// Sets or clears environment variables for one scope.
-class ScopedEnvironment {
-public:
-    void Set(const char* name, const std::optional<std::string>& value) {
-        const char* old = std::getenv(name);
-        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        Apply(name, value);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            Apply(it->first.c_str(), it->second);
-        }
-    }
-
-private:
-    static void Apply(const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
 
 struct FolderCase {
     std::string name;
@@ -201,5 +180,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"RelativeIsIgnored", "cfg", "/home/op", "/home/op/.config"},
                       FolderCase{"RootHome", std::nullopt, "/", "/.config"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(ProfileFileTest, WithoutHomeThePasswordEntryGivesTheHomeFolder) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string home = user->pw_dir;
+    const std::optional<std::string> unsetOrEmpty[] = {std::nullopt, ""};
+    for (const std::optional<std::string>& value : unsetOrEmpty) {
+        ScopedEnvironment environment;
+        environment.Set("XDG_CONFIG_HOME", std::nullopt);
+        environment.Set("HOME", value);
+        EXPECT_EQ(UserConfigFolder(), (home == "/" ? "" : home) + "/.config");
+    }
+}
 
 } // namespace

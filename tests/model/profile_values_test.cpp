@@ -66,9 +66,10 @@ TEST(ProfileValues, WhatTheProgramWritesReadsBackUnchanged) {
         SCOPED_TRACE(value);
         {
             ProfileStore first(path);
-            ASSERT_TRUE(StoreComPortMapping(first, 4, value)) << first.LastError();
-            ASSERT_TRUE(first.WriteSection("Recent File List", {{"File1", value}}))
-                << first.LastError();
+            const Result<void> mapped = StoreComPortMapping(first, 4, value);
+            ASSERT_TRUE(mapped) << mapped.error();
+            const Result<void> listed = first.WriteSection("Recent File List", {{"File1", value}});
+            ASSERT_TRUE(listed) << listed.error();
         }
         const ProfileStore second(path);
         EXPECT_EQ(second.GetString(kPortsSection, "COM4", "?"), value);

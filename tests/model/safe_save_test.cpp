@@ -86,10 +86,10 @@ TEST_P(RefusedSave, NothingIsWrittenAndTheReasonIsGiven) {
     }
     const std::set<std::string> namesBefore = Names(folder);
     const std::string before = Fingerprint(path);
-    std::string error;
-    EXPECT_FALSE(FileIo::WriteFileAtomically(path.string(), kNew, error));
-    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
-    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    const Result<void> saved = FileIo::WriteFileAtomically(path.string(), kNew);
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.error().find(GetParam().reason), std::string::npos) << saved.error();
+    EXPECT_NE(saved.error().find(path.string()), std::string::npos) << saved.error();
     EXPECT_EQ(Fingerprint(path), before) << "the target is as it was";
     EXPECT_EQ(Names(folder), namesBefore) << "no temporary file is left behind";
 }
@@ -144,11 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedTarget>& info) { return info.param.name; });
 
 TEST_F(SafeSave, ANewFileAndARegularFileAreWritten) {
-    std::string error;
     const fs::path fresh = folder / "fresh.H57";
-    ASSERT_TRUE(FileIo::WriteFileAtomically(fresh.string(), kOld, error)) << error;
+    const Result<void> created = FileIo::WriteFileAtomically(fresh.string(), kOld);
+    ASSERT_TRUE(created) << created.error();
     EXPECT_EQ(Contents(fresh), kOld);
-    ASSERT_TRUE(FileIo::WriteFileAtomically(fresh.string(), kNew, error)) << error;
+    const Result<void> replaced = FileIo::WriteFileAtomically(fresh.string(), kNew);
+    ASSERT_TRUE(replaced) << replaced.error();
     EXPECT_EQ(Contents(fresh), kNew);
     EXPECT_EQ(Names(folder), std::set<std::string>{"fresh.H57"});
 }
@@ -156,8 +157,8 @@ TEST_F(SafeSave, ANewFileAndARegularFileAreWritten) {
 TEST_F(SafeSave, ALinkToARegularFileIsFollowed) {
     Put(folder / "real.H57", kOld);
     fs::create_symlink(folder / "real.H57", folder / "link.H57");
-    std::string error;
-    ASSERT_TRUE(FileIo::WriteFileAtomically((folder / "link.H57").string(), kNew, error)) << error;
+    const Result<void> saved = FileIo::WriteFileAtomically((folder / "link.H57").string(), kNew);
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_TRUE(fs::is_symlink(folder / "link.H57"));
     EXPECT_EQ(Contents(folder / "real.H57"), kNew);
     EXPECT_EQ(Names(folder), (std::set<std::string>{"link.H57", "real.H57"}));
@@ -165,9 +166,11 @@ TEST_F(SafeSave, ALinkToARegularFileIsFollowed) {
 
 // Runs `save` as an ordinary user: root may write into any folder. The
 // result and the error come back through a pipe.
-bool SaveAsOrdinaryUser(const std::function<bool(std::string&)>& save, std::string& error) {
+bool SaveAsOrdinaryUser(const std::function<Result<void>()>& save, std::string& error) {
     if (::geteuid() != 0) {
-        return save(error);
+        const Result<void> saved = save();
+        error = saved ? "" : saved.error();
+        return saved.has_value();
     }
     int channel[2];
     if (::pipe(channel) != 0) {
@@ -177,9 +180,11 @@ bool SaveAsOrdinaryUser(const std::function<bool(std::string&)>& save, std::stri
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        std::string reason;
-        const bool saved = ::setgid(65534) == 0 && ::setuid(65534) == 0 && save(reason);
-        const std::string report = (saved ? "1" : "0") + reason;
+        std::string report = "0";
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            const Result<void> saved = save();
+            report = saved ? "1" : "0" + saved.error();
+        }
         [[maybe_unused]] const ssize_t n = ::write(channel[1], report.data(), report.size());
         ::_exit(0);
     }
@@ -205,10 +210,7 @@ TEST_F(SafeSave, AWritableFileInAWriteProtectedFolderIsRefusedWithTheReason) {
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
     std::string error;
     EXPECT_FALSE(SaveAsOrdinaryUser(
-        [&](std::string& reason) {
-            return FileIo::WriteFileAtomically(file.string(), kNew, reason);
-        },
-        error));
+        [&] { return FileIo::WriteFileAtomically(file.string(), kNew); }, error));
     EXPECT_NE(error.find("folder is write-protected"), std::string::npos) << error;
     EXPECT_EQ(Contents(file), kOld);
     EXPECT_EQ(Names(folder), std::set<std::string>{"kept.H57"});

@@ -43,35 +43,41 @@ TEST(SettingsFile, LayoutAndRoundTrip) {
     EXPECT_EQ((Bytes{bytes[24], bytes[25], bytes[26], bytes[27]}), (Bytes{0xFD, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ((Bytes(bytes.end() - 4, bytes.end())), (Bytes{0x78, 0x56, 0x34, 0x12}));
 
-    const SettingsFile::Contents back = SettingsFile::Decode(bytes.data(), bytes.size());
-    EXPECT_EQ(back.status, SettingsFile::Status::Ok);
-    EXPECT_EQ(back.values, SampleValues());
+    const auto back = SettingsFile::Decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(back) << back.error().problem;
+    EXPECT_EQ(*back, SampleValues());
 }
 
 TEST(SettingsFile, BytesAfterTheValuesAreIgnored) {
     Bytes bytes = SettingsFile::Encode(SampleValues());
     bytes.push_back(0xAA);
-    EXPECT_EQ(SettingsFile::Decode(bytes.data(), bytes.size()).status, SettingsFile::Status::Ok);
+    EXPECT_TRUE(SettingsFile::Decode(bytes.data(), bytes.size()));
 }
+
+enum class Outcome { Values, WrongType, CutShort, Empty };
 
 struct LengthForm {
     const char* what;
     Bytes bytes;
-    SettingsFile::Status status;
+    Outcome outcome;
 };
 
 class LeadingText : public testing::TestWithParam<LengthForm> {};
 
 TEST_P(LeadingText, IsReadWithTheWholeScheme) {
     const Bytes& bytes = GetParam().bytes;
-    const SettingsFile::Contents c = SettingsFile::Decode(bytes.data(), bytes.size());
-    EXPECT_EQ(c.status, GetParam().status);
-    if (c.status == SettingsFile::Status::Ok) {
-        EXPECT_EQ(c.values, SampleValues());
+    const auto decoded = SettingsFile::Decode(bytes.data(), bytes.size());
+    if (decoded) {
+        EXPECT_EQ(GetParam().outcome, Outcome::Values);
+        EXPECT_EQ(*decoded, SampleValues());
+        return;
     }
-    if (c.status != SettingsFile::Status::Ok) {
-        EXPECT_FALSE(c.problem.empty());
-    }
+    const SettingsFile::DecodeError& error = decoded.error();
+    EXPECT_FALSE(error.problem.empty());
+    const Outcome outcome = error.wrongType                         ? Outcome::WrongType
+                            : error.problem == "The file is empty." ? Outcome::Empty
+                                                                    : Outcome::CutShort;
+    EXPECT_EQ(outcome, GetParam().outcome) << error.problem;
 }
 
 std::string Utf16(const std::string& text) {
@@ -88,41 +94,37 @@ const std::string kMagic = "VR-H57 Data Version1.00";
 INSTANTIATE_TEST_SUITE_P(
     Forms, LeadingText,
     testing::Values(
-        LengthForm{"one byte", Prefixed({23}, kMagic, ValueBytes()), SettingsFile::Status::Ok},
-        LengthForm{"sixteen bit", Prefixed({0xFF, 23, 0}, kMagic, ValueBytes()),
-                   SettingsFile::Status::Ok},
+        LengthForm{"one byte", Prefixed({23}, kMagic, ValueBytes()), Outcome::Values},
+        LengthForm{"sixteen bit", Prefixed({0xFF, 23, 0}, kMagic, ValueBytes()), Outcome::Values},
         LengthForm{"thirty-two bit",
                    Prefixed({0xFF, 0xFF, 0xFF, 23, 0, 0, 0}, kMagic, ValueBytes()),
-                   SettingsFile::Status::Ok},
+                   Outcome::Values},
         LengthForm{"utf-16", Prefixed({0xFF, 0xFE, 0xFF, 23}, Utf16(kMagic), ValueBytes()),
-                   SettingsFile::Status::Ok},
+                   Outcome::Values},
         LengthForm{"wrong case", Prefixed({23}, "VR-H57 DATA Version1.00", ValueBytes()),
-                   SettingsFile::Status::WrongType},
-        LengthForm{"other text", Prefixed({5}, "Hello", ValueBytes()),
-                   SettingsFile::Status::WrongType},
-        LengthForm{"empty text", Prefixed({0}, "", ValueBytes()), SettingsFile::Status::WrongType},
+                   Outcome::WrongType},
+        LengthForm{"other text", Prefixed({5}, "Hello", ValueBytes()), Outcome::WrongType},
+        LengthForm{"empty text", Prefixed({0}, "", ValueBytes()), Outcome::WrongType},
         LengthForm{"absurd length", Prefixed({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, kMagic),
-                   SettingsFile::Status::Truncated},
+                   Outcome::CutShort},
         LengthForm{"absurd utf-16 length",
                    Prefixed({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""),
-                   SettingsFile::Status::Truncated},
-        LengthForm{"ends in the length", Bytes{0xFF, 23}, SettingsFile::Status::Truncated},
+                   Outcome::CutShort},
+        LengthForm{"ends in the length", Bytes{0xFF, 23}, Outcome::CutShort},
         LengthForm{"second utf-16 mark is a length",
-                   Prefixed({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, ""),
-                   SettingsFile::Status::Truncated},
-        LengthForm{"nothing at all", Bytes{}, SettingsFile::Status::Empty},
-        LengthForm{"ends in the text", Prefixed({23}, "VR-H57 Data"),
-                   SettingsFile::Status::Truncated}),
+                   Prefixed({0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF}, ""), Outcome::CutShort},
+        LengthForm{"nothing at all", Bytes{}, Outcome::Empty},
+        LengthForm{"ends in the text", Prefixed({23}, "VR-H57 Data"), Outcome::CutShort}),
     testnames::NameFromField<&LengthForm::what>{});
 
-TEST(SettingsFile, TruncatedValuesKeepWhatWasRead) {
+TEST(SettingsFile, TruncatedValuesSayWhereTheFileEnds) {
     Bytes bytes = SettingsFile::Encode(SampleValues());
     bytes.resize(24 + 4 * 10 + 2);
-    const SettingsFile::Contents c = SettingsFile::Decode(bytes.data(), bytes.size());
-    EXPECT_EQ(c.status, SettingsFile::Status::Truncated);
-    const std::vector<std::int32_t> all = SampleValues();
-    EXPECT_EQ(c.values, std::vector<std::int32_t>(all.begin(), all.begin() + 10));
-    EXPECT_NE(c.problem.find("10 of 129"), std::string::npos) << c.problem;
+    const auto decoded = SettingsFile::Decode(bytes.data(), bytes.size());
+    ASSERT_FALSE(decoded);
+    EXPECT_FALSE(decoded.error().wrongType);
+    EXPECT_NE(decoded.error().problem.find("10 of 129"), std::string::npos)
+        << decoded.error().problem;
 }
 
 class SettingsFileOnDisk : public testing::Test {
@@ -138,68 +140,84 @@ protected:
 
 TEST_F(SettingsFileOnDisk, AtomicSaveReplacesAndReadsBack) {
     const std::string path = (folder / "camera.H57").string();
-    std::string error;
-    ASSERT_TRUE(FileIo::WriteFileAtomically(path, Bytes{1, 2, 3}, error)) << error;
+    const Result<void> first = FileIo::WriteFileAtomically(path, Bytes{1, 2, 3});
+    ASSERT_TRUE(first) << first.error();
     const Bytes contents = SettingsFile::Encode(SampleValues());
-    ASSERT_TRUE(FileIo::WriteFileAtomically(path, contents, error)) << error;
-    Bytes read;
-    ASSERT_TRUE(FileIo::ReadFile(path, 1 << 20, read, error)) << error;
-    EXPECT_EQ(read, contents);
+    const Result<void> second = FileIo::WriteFileAtomically(path, contents);
+    ASSERT_TRUE(second) << second.error();
+    const Result<Bytes> read = FileIo::ReadFile(path, 1 << 20);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, contents);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1)
         << "no temporary file is left behind";
 }
 
+TEST_F(SettingsFileOnDisk, MissingFoldersAreMadeOnlyWhenAsked) {
+    const std::string path = (folder / "new" / "deeper" / "camera.H57").string();
+    EXPECT_FALSE(FileIo::WriteFileAtomically(path, Bytes{1}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "new"));
+    const Result<void> created =
+        FileIo::WriteFileAtomically(path, Bytes{1}, FileIo::MissingFolders::Create);
+    ASSERT_TRUE(created) << created.error();
+    const Result<Bytes> read = FileIo::ReadFile(path, 1 << 20);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, (Bytes{1}));
+    const Result<void> noName = FileIo::WriteFileAtomically((folder / "new/").string(), Bytes{1},
+                                                            FileIo::MissingFolders::Create);
+    ASSERT_FALSE(noName);
+    EXPECT_NE(noName.error().find("No file name"), std::string::npos) << noName.error();
+}
+
 TEST_F(SettingsFileOnDisk, FailedSaveLeavesThePreviousFile) {
     const std::string path = (folder / "camera.H57").string();
-    std::string error;
-    ASSERT_TRUE(FileIo::WriteFileAtomically(path, Bytes{9, 9}, error));
+    ASSERT_TRUE(FileIo::WriteFileAtomically(path, Bytes{9, 9}));
+    Result<void> failed;
     if (geteuid() == 0) {
         // root ignores directory permissions: make the save fail by naming a folder.
         std::filesystem::create_directory(folder / "dir.H57");
-        EXPECT_FALSE(FileIo::WriteFileAtomically((folder / "dir.H57").string(), Bytes{1}, error));
+        failed = FileIo::WriteFileAtomically((folder / "dir.H57").string(), Bytes{1});
     } else {
         chmod(folder.c_str(), 0500);
-        EXPECT_FALSE(FileIo::WriteFileAtomically(path, Bytes{1}, error));
+        failed = FileIo::WriteFileAtomically(path, Bytes{1});
         chmod(folder.c_str(), 0700);
     }
-    EXPECT_FALSE(error.empty());
-    Bytes read;
-    ASSERT_TRUE(FileIo::ReadFile(path, 1 << 20, read, error));
-    EXPECT_EQ(read, (Bytes{9, 9}));
+    ASSERT_FALSE(failed);
+    EXPECT_FALSE(failed.error().empty());
+    const Result<Bytes> read = FileIo::ReadFile(path, 1 << 20);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, (Bytes{9, 9}));
 }
 
 TEST_F(SettingsFileOnDisk, SaveKeepsPermissionsAndFollowsLinks) {
     const std::filesystem::path real = folder / "real.H57";
     const std::filesystem::path link = folder / "link.H57";
-    std::string error;
-    ASSERT_TRUE(FileIo::WriteFileAtomically(real.string(), Bytes{1}, error));
+    ASSERT_TRUE(FileIo::WriteFileAtomically(real.string(), Bytes{1}));
     ::chmod(real.c_str(), 0640);
     std::filesystem::create_symlink(real, link);
-    ASSERT_TRUE(FileIo::WriteFileAtomically(link.string(), Bytes{2, 2}, error)) << error;
+    const Result<void> saved = FileIo::WriteFileAtomically(link.string(), Bytes{2, 2});
+    ASSERT_TRUE(saved) << saved.error();
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     struct stat status {};
     ASSERT_EQ(::stat(real.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
-    Bytes read;
-    ASSERT_TRUE(FileIo::ReadFile(real.string(), 1 << 20, read, error));
-    EXPECT_EQ(read, (Bytes{2, 2}));
+    const Result<Bytes> read = FileIo::ReadFile(real.string(), 1 << 20);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, (Bytes{2, 2}));
 }
 
 TEST_F(SettingsFileOnDisk, OnlyRegularFilesAreRead) {
     const std::string fifo = (folder / "pipe.H57").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    Bytes read;
-    std::string error;
-    EXPECT_FALSE(FileIo::ReadFile(fifo, 1 << 20, read, error)) << "and does not hang";
-    EXPECT_NE(error.find("not a regular file"), std::string::npos);
-    EXPECT_FALSE(FileIo::ReadFile(folder.string(), 1 << 20, read, error));
+    const Result<Bytes> fromFifo = FileIo::ReadFile(fifo, 1 << 20);
+    ASSERT_FALSE(fromFifo) << "and does not hang";
+    EXPECT_NE(fromFifo.error().find("not a regular file"), std::string::npos);
+    EXPECT_FALSE(FileIo::ReadFile(folder.string(), 1 << 20));
 }
 
 TEST_F(SettingsFileOnDisk, MissingFileIsAnError) {
-    Bytes read;
-    std::string error;
-    EXPECT_FALSE(FileIo::ReadFile((folder / "none.H57").string(), 1 << 20, read, error));
-    EXPECT_NE(error.find("none.H57"), std::string::npos);
+    const Result<Bytes> read = FileIo::ReadFile((folder / "none.H57").string(), 1 << 20);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().find("none.H57"), std::string::npos);
 }
 
 } // namespace

@@ -9,11 +9,8 @@ namespace {
 
 // A parameter table built for `model`, as start-up builds it.
 CParamValues TableFor(int model) {
-    const int saved = CameraModel;
-    CameraModel = model;
     CParamValues values;
-    values.BuildTable();
-    CameraModel = saved;
+    values.BuildTable(model);
     return values;
 }
 

@@ -54,10 +54,10 @@ protected:
     // before the view's initial update.
     void Open(int model, bool withCamera = true, const std::function<void()>& before = {}) {
         CameraModel = model;
-        theCamera.BuildTable();
+        theCamera.BuildTable(model);
         theCamera.ResetAllValues();
         if (withCamera) {
-            camera = std::make_unique<PtyCamera>(model);
+            camera = PtyCamera::Start(model).value();
             setenv("VRQ_COM1", camera->SlavePath().c_str(), 1);
             ASSERT_EQ(theCamera.OpenComLink(1, 9600), 0);
         }

@@ -1,6 +1,7 @@
 // The panel from the keyboard and through a screen reader: Tab reaches every
 // control, a focused slider moves by its keys with one camera write for each
 // key press, and every control has a name of its own.
+#include "camera_activity.h"
 #include "keyboard_and_reader.h"
 #include "notify_scroll_bar.h"
 #include "panel_ids.h"
@@ -8,8 +9,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTimer>
 #include <chrono>
 
 namespace {
@@ -36,23 +39,33 @@ protected:
         return ids;
     }
 
-    // A key press held down: the first press and `repeats` repeats made
-    // `intervalMs` apart, all queued before the panel gets to them, as the
-    // window system queues them while the panel waits for the camera; then
-    // the release.
-    void HoldKey(int id, Qt::Key key, int repeats, int intervalMs) {
+    // A key press held down: the first press and `repeats` repeats
+    // `intervalMs` apart, then the release. `queued`: all of them queued
+    // before the panel gets to them, as the window system queues them while
+    // the panel waits for the camera; else each arrives on its time. As
+    // with an accessibility bridge listening, no event carries a time stamp.
+    void HoldKey(int id, Qt::Key key, int repeats, int intervalMs, bool queued) {
         QWidget* slider = Form().Control(id);
-        const std::uint64_t start = 100000;
         for (int press = 0; press <= repeats; ++press) {
             auto* event =
                 new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(), press > 0);
-            event->setTimestamp(start + static_cast<std::uint64_t>(press * intervalMs));
+            event->setTimestamp(0);
             QCoreApplication::postEvent(slider, event);
+            if (!queued) {
+                RunFor(intervalMs);
+            }
         }
         auto* release = new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier);
-        release->setTimestamp(start + static_cast<std::uint64_t>((repeats + 1) * intervalMs));
+        release->setTimestamp(0);
         QCoreApplication::postEvent(slider, release);
         QCoreApplication::sendPostedEvents(slider);
+    }
+
+    // Runs the event loop for `ms`, going idle in between as the program's does.
+    static void RunFor(int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 };
 
@@ -207,12 +220,15 @@ TEST_F(PanelKeyboardTest, KeyAndMouseShowTheSameGainText) {
               (std::vector<std::string>{Write(Param::Gain, 101), Write(Param::Gain, 102)}));
 }
 
-// A held key against a camera at 9600 baud: the repeats that queued up while
-// a write was under way are dropped, so the writes stop with the key.
+// A held key against a camera at 9600 baud, the camera's transfers run
+// beside an event loop as in the program: the repeats that queued up while a
+// write was under way are dropped, so the writes stop with the key; repeats
+// that come slower than the camera answers each write.
 struct HeldKeyCase {
     const char* name;
     int repeats;
     int intervalMs;
+    bool queued;
     bool everyRepeatWrites;
 };
 
@@ -221,8 +237,8 @@ void PrintTo(const HeldKeyCase& c, std::ostream* out) {
 }
 
 const HeldKeyCase kHeldKeys[] = {
-    {"RepeatsFasterThanTheCameraAreThinnedOut", 30, 2, false},
-    {"RepeatsSlowerThanTheCameraEachWrite", 5, 1000, true},
+    {"RepeatsFasterThanTheCameraAreThinnedOut", 30, 2, true, false},
+    {"RepeatsSlowerThanTheCameraEachWrite", 5, 300, false, true},
 };
 
 class PanelHeldKeyTest : public PanelKeyboardTest,
@@ -233,7 +249,11 @@ TEST_P(PanelHeldKeyTest, WritesNeverRunAheadOfTheCamera) {
     Open(0, true, [] { theCamera.SetValue(Param::Gain, 100, false); });
     SetFaults([](FaultSet& f) { f.paceBaud = 9600; });
     Focus(kGainSlider);
-    HoldKey(kGainSlider, Qt::Key_Right, c.repeats, c.intervalMs);
+    CancelSignal cancel;
+    CameraActivity activity(cancel);
+    theCamera.SetCallRunner(&activity);
+    HoldKey(kGainSlider, Qt::Key_Right, c.repeats, c.intervalMs, c.queued);
+    theCamera.SetCallRunner(nullptr);
     const std::vector<std::string> received = Received();
     ASSERT_FALSE(received.empty());
     // Every write acted on moved one step on from the last one.

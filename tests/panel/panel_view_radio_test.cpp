@@ -356,7 +356,7 @@ TEST_F(PanelView, TheIdentityToolsAndTheBackUpBoxAreHidden) {
 
 TEST_F(PanelView, TheMainWindowTakesTheCaptionAndNoScrollBarsAppear) {
     CameraModel = 4;
-    theCamera.BuildTable();
+    theCamera.BuildTable(CameraModel);
     QMainWindow frame;
     auto* area = new QScrollArea;
     auto* panel = new CVRQXXSLKView(document, *profile);

@@ -1,4 +1,3 @@
-#include "camera_model.h"
 #include "param_values.h"
 #include "slider_logic.h"
 
@@ -129,11 +128,8 @@ TEST(ValueTexts, CountsHaveABlankEachSide) {
 }
 
 TEST(ValueTexts, EachSliderShowsItsKindOfText) {
-    const int saved = CameraModel;
-    CameraModel = 4;
     CParamValues table;
-    table.BuildTable();
-    CameraModel = saved;
+    table.BuildTable(4);
     EXPECT_EQ(SliderValueText(table, *FindSlider(1024), 4, 336), "12.0288 dB");
     EXPECT_EQ(SliderValueText(table, *FindSlider(1046), 4, 256), "1/10000.00 sec");
     EXPECT_EQ(SliderValueText(table, *FindSlider(1028), 4, 25), " 25 ");
@@ -143,11 +139,8 @@ TEST(ValueTexts, EachSliderShowsItsKindOfText) {
 }
 
 TEST(ValueTexts, AParameterShowsItsSlidersTextOrNone) {
-    const int saved = CameraModel;
-    CameraModel = 0;
     CParamValues table;
-    table.BuildTable();
-    CameraModel = saved;
+    table.BuildTable(0);
     EXPECT_EQ(ParameterSliderText(table, 0, Param::Gain, 462), "18.48 dB");
     EXPECT_EQ(ParameterSliderText(table, 0, Param::ProgrammableShutter, 256), "1/10000.00 sec");
     EXPECT_EQ(ParameterSliderText(table, 0, Param::BlackLevel, 25), " 25 ");

@@ -37,10 +37,10 @@ protected:
     static constexpr int kModel = 0;
 
     void SetUp() override {
-        camera = std::make_unique<PtyCamera>(kModel);
+        camera = PtyCamera::Start(kModel).value();
         setenv("VRQ_COM1", camera->SlavePath().c_str(), 1);
         CameraModel = kModel;
-        theCamera.BuildTable();
+        theCamera.BuildTable(kModel);
         theCamera.ResetAllValues();
         m_previousNotifier = InstallNotifier(&notifier);
         ASSERT_EQ(theCamera.OpenComLink(1, 9600), 0);

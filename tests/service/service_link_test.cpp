@@ -1,6 +1,7 @@
 // The service tools over a real serial link whose line is played by a script.
 #include "camera_unit.h"
 #include "error_codes.h"
+#include "error_text.h"
 #include "fake_service_link.h"
 #include "link_frames.h"
 #include "manual_command.h"
@@ -37,7 +38,7 @@ protected:
 
     VirtualClock clock;
     CCameraUnit link;
-    ScriptedChannel channel{link, clock};
+    ScriptedChannel channel{clock};
     SerialServiceLink service{link};
     RecordingNotifier notifier;
 };
@@ -68,7 +69,7 @@ TEST_F(ServiceOverLink, SilentCameraGivesOneErrorPerRowOnRead) {
     ReadAllRows(service, view, RegisterMode::Fpga, RegisterArea::Tg);
     ASSERT_EQ(notifier.errors.size(), 32u);
     EXPECT_EQ(link.LastError(), ErrTimeout);
-    EXPECT_EQ(notifier.errors.front(), link.ErrorMessage());
+    EXPECT_EQ(notifier.errors.front(), ErrorMessage(link.LastError()));
     EXPECT_EQ(channel.Written(), std::string(32 * 4, static_cast<char>(Ctrl::ENQ)));
     EXPECT_EQ(view.rows, FillRows(RegisterArea::Tg, 0));
 }
@@ -96,7 +97,7 @@ TEST_F(ServiceOverLink, ManualSendOfAnOverlongTextIsRefusedByTheLink) {
     boxes.transmission = std::string(23, '0');
     EXPECT_EQ(ManualSend(service, boxes), -ErrMessageSize);
     EXPECT_TRUE(channel.writes.empty());
-    EXPECT_EQ(notifier.errors, std::vector<std::string>{link.ErrorMessage()});
+    EXPECT_EQ(notifier.errors, std::vector<std::string>{ErrorMessage(link.LastError())});
 }
 
 TEST_F(ServiceOverLink, FailedReceiveLeavesTheReplyEmpty) {

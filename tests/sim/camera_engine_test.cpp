@@ -55,7 +55,7 @@ protected:
         return answer.size() == 11 ? answer.substr(2, 6) : std::string();
     }
 
-    CameraEngine engine{0};
+    CameraEngine engine = CameraEngine::ForModel(0).value();
     std::int64_t now = 1000 * kMs;
 };
 
@@ -187,22 +187,21 @@ TEST_F(EngineTest, IdentitySetAndReadBack) {
 
 TEST(EngineModelTest, RefusesAnUnknownModel) {
     for (int model : {-1, kModelCount}) {
-        EXPECT_THROW(CameraEngine{model}, std::invalid_argument) << model;
+        const Result<CameraEngine> engine = CameraEngine::ForModel(model);
+        ASSERT_FALSE(engine) << model;
+        EXPECT_NE(engine.error().find("does not exist"), std::string::npos) << engine.error();
     }
 }
 
 // Each model's engine against that model's parameter table.
 class EngineDefaultsTest : public EngineTest, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override { engine = CameraEngine(GetParam()); }
+    void SetUp() override { engine = CameraEngine::ForModel(GetParam()).value(); }
 };
 
 CParamTable TableOf(int model) {
-    const int saved = CameraModel;
-    CameraModel = model;
     CParamTable table;
-    table.BuildTable();
-    CameraModel = saved;
+    table.BuildTable(model);
     return table;
 }
 
@@ -256,7 +255,7 @@ TEST_F(EngineTest, DefaultsTravelMostSignificantByteFirst) {
     EXPECT_EQ(ReadData(0x81, 0x20), "04D400"); // 1236
     EXPECT_EQ(ReadData(0x81, 0x17), "190000"); // 25
     EXPECT_EQ(ReadData(0x90, 0x08), "565200"); // "VR"
-    engine = CameraEngine(5);
+    engine = CameraEngine::ForModel(5).value();
     EXPECT_EQ(ReadData(0x81, 0x11), "02D000"); // 720
     EXPECT_EQ(ReadData(0x81, 0x20), "01EE00"); // 494
 }
@@ -448,7 +447,7 @@ Timeline Drain(CameraEngine& engine, std::int64_t& now) {
 // waking for each of them, must put every answer on the line at the same
 // microsecond as one that does wake.
 TEST_P(EnginePaceTest, ActingOnInputAtOnceKeepsEveryAnswerOnTime) {
-    CameraEngine eager{0};
+    CameraEngine eager = CameraEngine::ForModel(0).value();
     eager.SetFaults(engine.Faults());
     std::string broken = Frame("01FF010C01CE00");
     broken.back() ^= 1;

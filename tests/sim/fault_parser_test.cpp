@@ -33,10 +33,9 @@ TEST(FaultParserTest, UnderstandsEveryForm) {
         {"ignore-write=10", With([](FaultSet& f) { f.ignoredWrites = {10}; })},
     };
     for (const GoodFault& c : cases) {
-        FaultSet faults;
-        std::string error;
-        EXPECT_TRUE(ApplyFault(c.text, faults, error)) << c.text << ": " << error;
-        EXPECT_EQ(faults, c.expected) << c.text;
+        const Result<FaultSet> faults = ApplyFault(c.text, FaultSet{});
+        ASSERT_TRUE(faults) << c.text << ": " << faults.error();
+        EXPECT_EQ(*faults, c.expected) << c.text;
     }
 }
 
@@ -73,52 +72,50 @@ TEST(FaultParserTest, RefusesBadFaultsAndChangesNothing) {
         f.strayBytes = {0x01};
     });
     for (const char* text : cases) {
-        FaultSet faults = before;
-        std::string error;
-        EXPECT_FALSE(ApplyFault(text, faults, error)) << "'" << text << "'";
-        EXPECT_FALSE(error.empty()) << "'" << text << "'";
-        EXPECT_EQ(faults, before) << "'" << text << "'";
+        const Result<FaultSet> faults = ApplyFault(text, before);
+        ASSERT_FALSE(faults) << "'" << text << "'";
+        EXPECT_FALSE(faults.error().empty()) << "'" << text << "'";
     }
 }
 
 TEST(FaultParserTest, MessagesNameTheProblem) {
-    FaultSet faults;
-    std::string error;
-    ApplyFault("nak=x", faults, error);
-    EXPECT_NE(error.find("nak"), std::string::npos) << error;
-    EXPECT_NE(error.find("'x'"), std::string::npos) << error;
-    ApplyFault("jitter=3", faults, error);
-    EXPECT_NE(error.find("unknown fault 'jitter=3'"), std::string::npos) << error;
-    EXPECT_NE(error.find("stop-after=K"), std::string::npos) << "lists the known faults";
+    const Result<FaultSet> notANumber = ApplyFault("nak=x", FaultSet{});
+    ASSERT_FALSE(notANumber);
+    EXPECT_NE(notANumber.error().find("nak"), std::string::npos) << notANumber.error();
+    EXPECT_NE(notANumber.error().find("'x'"), std::string::npos) << notANumber.error();
+    const Result<FaultSet> unknown = ApplyFault("jitter=3", FaultSet{});
+    ASSERT_FALSE(unknown);
+    EXPECT_NE(unknown.error().find("unknown fault 'jitter=3'"), std::string::npos)
+        << unknown.error();
+    EXPECT_NE(unknown.error().find("stop-after=K"), std::string::npos) << "lists the known faults";
 }
 
 TEST(FaultParserTest, ListsApplyAllOrNothing) {
-    FaultSet faults;
-    std::string error;
-    ASSERT_TRUE(ApplyFaultList("nak=1,,delay=5,", faults, error)) << error;
-    EXPECT_EQ(faults.nakFrames, 1);
-    EXPECT_EQ(faults.delayMs, 5);
+    const Result<FaultSet> faults = ApplyFaultList("nak=1,,delay=5,", FaultSet{});
+    ASSERT_TRUE(faults) << faults.error();
+    EXPECT_EQ(faults->nakFrames, 1);
+    EXPECT_EQ(faults->delayMs, 5);
 
-    ASSERT_TRUE(ApplyFaultList("", faults, error));
-    EXPECT_EQ(faults.nakFrames, 1);
+    const Result<FaultSet> unchanged = ApplyFaultList("", *faults);
+    ASSERT_TRUE(unchanged);
+    EXPECT_EQ(*unchanged, *faults);
 
-    EXPECT_FALSE(ApplyFaultList("corrupt=4,bogus", faults, error));
-    EXPECT_EQ(faults.corruptReplies, 0);
-    EXPECT_NE(error.find("bogus"), std::string::npos);
+    const Result<FaultSet> partly = ApplyFaultList("corrupt=4,bogus", *faults);
+    ASSERT_FALSE(partly) << "no part of a list with a bad fault is applied";
+    EXPECT_NE(partly.error().find("bogus"), std::string::npos);
 }
 
 TEST(FaultParserTest, IgnoreWriteTakesTheNumbersThatFollowIt) {
-    FaultSet faults;
-    std::string error;
-    ASSERT_TRUE(ApplyFaultList("ignore-write=10,12,0,nak=1,ignore-write=12", faults, error))
-        << error;
-    EXPECT_EQ(faults.ignoredWrites, (std::vector<int>{10, 12, 0}));
-    EXPECT_EQ(faults.nakFrames, 1);
+    const Result<FaultSet> faults =
+        ApplyFaultList("ignore-write=10,12,0,nak=1,ignore-write=12", FaultSet{});
+    ASSERT_TRUE(faults) << faults.error();
+    EXPECT_EQ(faults->ignoredWrites, (std::vector<int>{10, 12, 0}));
+    EXPECT_EQ(faults->nakFrames, 1);
 
-    EXPECT_FALSE(ApplyFaultList("nak=2,10", faults, error)) << "a number on its own";
-    EXPECT_FALSE(ApplyFaultList("ignore-write=1,200", faults, error));
-    EXPECT_NE(error.find("200"), std::string::npos) << error;
-    EXPECT_EQ(faults.ignoredWrites, (std::vector<int>{10, 12, 0}));
+    EXPECT_FALSE(ApplyFaultList("nak=2,10", *faults)) << "a number on its own";
+    const Result<FaultSet> outside = ApplyFaultList("ignore-write=1,200", *faults);
+    ASSERT_FALSE(outside);
+    EXPECT_NE(outside.error().find("200"), std::string::npos) << outside.error();
 }
 
 } // namespace

@@ -34,32 +34,32 @@ protected:
 
 TEST_F(PtyCameraTest, ServesRegistersThroughTheLink) {
     const std::string link = (dir.Path() / "camera").string();
-    PtyCamera camera(4, link);
-    ASSERT_EQ(std::filesystem::read_symlink(link).string(), camera.SlavePath());
+    const auto camera = PtyCamera::Start(4, link).value();
+    ASSERT_EQ(std::filesystem::read_symlink(link).string(), camera->SlavePath());
     client = simtest::OpenRawSerial(link);
     ASSERT_GE(client, 0);
 
     EXPECT_EQ(Exchange("01FF010C01CE00", 1), "\x06");
-    EXPECT_EQ(camera.Register(0x01, 0x01, 0x0C), (CameraEngine::RegisterBytes{0x01, 0xCE, 0x00}));
+    EXPECT_EQ(camera->Register(0x01, 0x01, 0x0C), (CameraEngine::RegisterBytes{0x01, 0xCE, 0x00}));
     EXPECT_EQ(Exchange("01FF810C000000", 11), "\x06" + Frame("01CE00"));
     EXPECT_TRUE(WriteAll(client, "\x06"));
 
-    camera.SetRegister(0x00, 0x05, 0x42, {0x12, 0x34, 0x56});
+    camera->SetRegister(0x00, 0x05, 0x42, {0x12, 0x34, 0x56});
     EXPECT_EQ(Exchange("00FF8542000000", 11), "\x06" + Frame("123456"));
-    EXPECT_EQ(camera.ReceivedMessages(),
+    EXPECT_EQ(camera->ReceivedMessages(),
               (std::vector<std::string>{"01FF010C01CE00", "01FF810C000000", "00FF8542000000"}));
-    EXPECT_EQ(camera.Identity().model, "VR-Q440PLK/SLK");
+    EXPECT_EQ(camera->Identity().model, "VR-Q440PLK/SLK");
 }
 
 TEST_F(PtyCameraTest, SurvivesTheClientClosingAndReopening) {
-    PtyCamera camera(0);
-    client = simtest::OpenRawSerial(camera.SlavePath());
+    const auto camera = PtyCamera::Start(0).value();
+    client = simtest::OpenRawSerial(camera->SlavePath());
     ASSERT_GE(client, 0);
     ASSERT_EQ(::ioctl(client, TIOCEXCL), 0);
     EXPECT_EQ(Exchange("01FF0106010000", 1), "\x06");
     ::close(client);
 
-    client = simtest::OpenRawSerial(camera.SlavePath());
+    client = simtest::OpenRawSerial(camera->SlavePath());
     ASSERT_GE(client, 0) << std::strerror(errno);
     EXPECT_EQ(Exchange("01FF8106000000", 11), "\x06" + Frame("010000"));
     // The camera saw the close before this exchange, so it has lifted the
@@ -67,16 +67,16 @@ TEST_F(PtyCameraTest, SurvivesTheClientClosingAndReopening) {
     int exclusive = -1;
     ASSERT_EQ(::ioctl(client, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0);
-    EXPECT_TRUE(camera.IsServing());
+    EXPECT_TRUE(camera->IsServing());
 }
 
 TEST_F(PtyCameraTest, StopHangsUpTheClientAndRemovesTheLink) {
     const std::string link = (dir.Path() / "camera").string();
-    PtyCamera camera(0, link);
+    const auto camera = PtyCamera::Start(0, link).value();
     client = simtest::OpenRawSerial(link);
     ASSERT_GE(client, 0);
-    camera.Stop();
-    EXPECT_FALSE(camera.IsServing());
+    camera->Stop();
+    EXPECT_FALSE(camera->IsServing());
     EXPECT_FALSE(std::filesystem::is_symlink(link));
 
     pollfd wait{client, POLLIN, 0};
@@ -85,47 +85,47 @@ TEST_F(PtyCameraTest, StopHangsUpTheClientAndRemovesTheLink) {
     char byte = 0;
     const ssize_t n = ::read(client, &byte, 1);
     EXPECT_TRUE(n == 0 || (n < 0 && errno == EIO)) << n << " " << std::strerror(errno);
-    camera.Stop();
+    camera->Stop();
 }
 
 TEST_F(PtyCameraTest, FaultsApplyWhileServing) {
-    PtyCamera camera(0);
-    client = simtest::OpenRawSerial(camera.SlavePath());
+    const auto camera = PtyCamera::Start(0).value();
+    client = simtest::OpenRawSerial(camera->SlavePath());
     ASSERT_GE(client, 0);
     FaultSet faults;
     faults.nakFrames = 1;
     faults.strayBytes = {0x06};
-    camera.SetFaults(faults);
+    camera->SetFaults(faults);
     EXPECT_EQ(Exchange("01FF810C000000", 1), "\x15");
     EXPECT_TRUE(WriteAll(client, Frame("01FF810C000000")));
     EXPECT_EQ(ReadBytes(client, 12), "\x06\x06" + Frame("000000"));
-    EXPECT_EQ(camera.Faults().nakFrames, 0);
+    EXPECT_EQ(camera->Faults().nakFrames, 0);
 }
 
 // At 38400 baud every wait of the serving thread is shorter than a millisecond.
 TEST_F(PtyCameraTest, ServesAPacedLine) {
-    PtyCamera camera(0);
+    const auto camera = PtyCamera::Start(0).value();
     FaultSet faults;
     faults.paceBaud = 38400;
-    camera.SetFaults(faults);
-    camera.SetRegister(0x01, 0x01, 0x0C, {0x12, 0x34, 0x56});
-    client = simtest::OpenRawSerial(camera.SlavePath());
+    camera->SetFaults(faults);
+    camera->SetRegister(0x01, 0x01, 0x0C, {0x12, 0x34, 0x56});
+    client = simtest::OpenRawSerial(camera->SlavePath());
     ASSERT_GE(client, 0);
     EXPECT_EQ(Exchange("01FF810C000000", 11), "\x06" + Frame("123456"));
     EXPECT_TRUE(WriteAll(client, "\x06"));
     EXPECT_EQ(Exchange("01FF010C01CE00", 1), "\x06");
-    EXPECT_TRUE(camera.IsServing()) << camera.ServeError();
+    EXPECT_TRUE(camera->IsServing()) << camera->ServeError();
 }
 
 // A paced reply is handed on in bursts, as a UART's FIFO hands it on, and
 // not a wake-up for every byte; it still ends no earlier than the line allows.
 TEST_F(PtyCameraTest, HandsOnAPacedReplyInBursts) {
-    PtyCamera camera(0);
+    const auto camera = PtyCamera::Start(0).value();
     FaultSet faults;
     faults.paceBaud = 38400;
     faults.replyDelayMs = 20;
-    camera.SetFaults(faults);
-    client = simtest::OpenRawSerial(camera.SlavePath());
+    camera->SetFaults(faults);
+    client = simtest::OpenRawSerial(camera->SlavePath());
     ASSERT_GE(client, 0);
     EXPECT_TRUE(WriteAll(client, "\x05"));
     EXPECT_EQ(ReadBytes(client, 1), "\x06");
@@ -159,13 +159,15 @@ TEST_F(PtyCameraTest, RefusesToReplaceAFileWithTheLink) {
         ASSERT_NE(f, nullptr);
         std::fclose(f);
     }
-    EXPECT_THROW(PtyCamera(0, file.string()), std::runtime_error);
+    const auto refused = PtyCamera::Start(0, file.string());
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("is not a symbolic link"), std::string::npos) << refused.error();
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
 
     const std::filesystem::path stale = dir.Path() / "stale";
     std::filesystem::create_symlink("/nonexistent", stale);
-    PtyCamera camera(0, stale.string());
-    EXPECT_EQ(std::filesystem::read_symlink(stale).string(), camera.SlavePath());
+    const auto camera = PtyCamera::Start(0, stale.string()).value();
+    EXPECT_EQ(std::filesystem::read_symlink(stale).string(), camera->SlavePath());
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "byte_channel.h"
 #include "error_codes.h"
-#include "error_state.h"
 #include "monotonic_clock.h"
 
 #include <cstdint>
@@ -37,7 +36,7 @@ public:
         std::int64_t atMs = 0; // virtual time of the call
     };
 
-    ScriptedChannel(CErrorState& errors, VirtualClock& clock) : m_errors(errors), m_clock(clock) {}
+    explicit ScriptedChannel(VirtualClock& clock) : m_clock(clock) {}
 
     // Responses to the coming writes, in order; writes beyond the script get silence.
     void Script(std::vector<Response> responses) {
@@ -58,7 +57,7 @@ public:
         m_pending.insert(place, {at, std::move(bytes)});
     }
 
-    int Write(const std::uint8_t* bytes, int count, int timeoutMs) override {
+    ChannelResult Write(const std::uint8_t* bytes, int count, int timeoutMs) override {
         writes.push_back({std::string(reinterpret_cast<const char*>(bytes), count), count,
                           timeoutMs, m_clock.now});
         if (!m_script.empty()) {
@@ -74,14 +73,14 @@ public:
         return count;
     }
 
-    int Read(std::uint8_t* buffer, int count, int timeoutMs) override {
+    ChannelResult Read(std::uint8_t* buffer, int count, int timeoutMs) override {
         reads.push_back({{}, count, timeoutMs, m_clock.now});
         const std::int64_t deadline = m_clock.now + static_cast<std::int64_t>(count) * timeoutMs;
         int got = 0;
         while (got < count) {
             if (m_pending.empty() || m_pending.front().at > deadline) {
                 m_clock.now = deadline;
-                return m_errors.SetError(ErrTimeout);
+                return ChannelFailure(ErrTimeout);
             }
             Pending& p = m_pending.front();
             if (p.at > m_clock.now)
@@ -94,7 +93,7 @@ public:
         return count;
     }
 
-    int Purge(int flags) override {
+    ChannelResult Purge(int flags) override {
         purges.push_back(flags);
         if (flags & kPurgeRxClear) {
             // Only what has already arrived is discarded.
@@ -121,7 +120,6 @@ private:
         std::int64_t at;
         std::string bytes;
     };
-    CErrorState& m_errors;
     VirtualClock& m_clock;
     std::deque<Response> m_script;
     std::function<std::string(const std::string&)> m_responder;

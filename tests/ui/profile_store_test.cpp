@@ -94,17 +94,21 @@ TEST_F(ProfileStoreTest, MalformedLinesAndValuesAreSkipped) {
 
 TEST_F(ProfileStoreTest, NamesThatCannotBeStoredAreRefused) {
     ProfileStore profile(m_path);
-    EXPECT_FALSE(profile.WriteInt("Bad]Section", "Entry", 1));
-    EXPECT_FALSE(profile.WriteInt("Section", "a=b", 1));
-    EXPECT_FALSE(profile.WriteInt("Section", "line\nbreak", 1));
-    EXPECT_FALSE(profile.LastError().empty());
+    const std::pair<const char*, const char*> names[] = {
+        {"Bad]Section", "Entry"}, {"Section", "a=b"}, {"Section", "line\nbreak"}};
+    for (const auto& [section, entry] : names) {
+        const Result<void> written = profile.WriteInt(section, entry, 1);
+        ASSERT_FALSE(written) << section << " / " << entry;
+        EXPECT_FALSE(written.error().empty());
+    }
     EXPECT_FALSE(std::filesystem::exists(m_path));
 }
 
 TEST_F(ProfileStoreTest, UnwritableFolderKeepsTheValueForTheRun) {
     ProfileStore profile("/proc/vrq-no-such-folder/App.ini");
-    EXPECT_FALSE(profile.WriteInt("Settings", "COM Port", 4));
-    EXPECT_FALSE(profile.LastError().empty());
+    const Result<void> written = profile.WriteInt("Settings", "COM Port", 4);
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().empty());
     EXPECT_EQ(profile.GetInt("Settings", "COM Port", 0), 4);
 }
 
