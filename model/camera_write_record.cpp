@@ -3,6 +3,7 @@
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "error_codes.h"
+#include "error_text.h"
 #include "string_table.h"
 
 #include <cctype>
