@@ -27,9 +27,8 @@ constexpr double kMaxRatio = 1.05;
 
 // Model 0's defaults as a settings file.
 std::string WriteDefaultsFile() {
-    CameraModel = 0;
     CParamValues values;
-    values.BuildTable();
+    values.BuildTable(0);
     values.ResetAllValues();
     std::vector<std::int32_t> stored;
     for (int index = 0; index < kParamCount; ++index) {
