@@ -2,17 +2,17 @@
 
 #include "audit_chain.h"
 #include "audit_destination.h"
+#include "json_output.h"
 #include "options.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 namespace {
 
 constexpr const char* kSynopsis = "audit verify [FILE]";
 
 void PrintJson(const std::string& path, const AuditChainCheck& check) {
-    nlohmann::ordered_json result;
+    Json result;
     result["file"] = path;
     result["lines"] = check.lines;
     result["intact"] = check.intact;
@@ -20,7 +20,7 @@ void PrintJson(const std::string& path, const AuditChainCheck& check) {
         result["broken_line"] = check.brokenLine;
         result["problem"] = check.problem;
     }
-    std::printf("%s\n", result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::printf("%s\n", JsonText(result).c_str());
 }
 
 } // namespace

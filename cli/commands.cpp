@@ -4,9 +4,9 @@
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "diff_command.h"
+#include "early_failure.h"
 #include "file_io.h"
 #include "file_value_ranges.h"
-#include "json_writer.h"
 #include "many_cameras.h"
 #include "model_detection.h"
 #include "options.h"
@@ -21,36 +21,44 @@
 #include <climits>
 #include <filesystem>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace {
 
+constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+
 struct VerbEntry {
     const char* word;
     Command::Verb verb;
-    std::size_t arguments;
+    std::size_t minimumArguments;
+    std::size_t maximumArguments;
     const char* synopsis;
-    bool json; // has a JSON form of its output
 };
 
 constexpr VerbEntry kVerbs[] = {
-    {"read-all", Command::Verb::ReadAll, 0, "read-all", true},
-    {"write-all", Command::Verb::WriteAll, 0, "write-all", false},
-    {"identity", Command::Verb::Identity, 0, "identity", true},
-    {"get", Command::Verb::Get, 1, "get PARAMETER", true},
-    {"set", Command::Verb::Set, 2, "set PARAMETER VALUE", false},
-    {"save", Command::Verb::Save, 1, "save FILE", false},
-    {"load", Command::Verb::Load, 1, "load FILE", false},
-    {"show", Command::Verb::Show, 1, "show FILE", true},
-    {"raw", Command::Verb::Raw, 1, "raw [--read] TEXT", false},
-    {"ports", Command::Verb::Ports, 0, "ports", true},
-    {"diff", Command::Verb::Diff, 1, "diff FILE | diff DIR/", true},
+    {"read-all", Command::Verb::ReadAll, 0, 0, "read-all"},
+    {"write-all", Command::Verb::WriteAll, 0, 0, "write-all"},
+    {"identity", Command::Verb::Identity, 0, 0, "identity"},
+    {"get", Command::Verb::Get, 1, kAny, "get PARAMETER ..."},
+    {"set", Command::Verb::Set, 1, kAny, "set PARAMETER VALUE | PARAMETER=VALUE ..."},
+    {"save", Command::Verb::Save, 1, 1, "save FILE"},
+    {"load", Command::Verb::Load, 1, 1, "load FILE"},
+    {"show", Command::Verb::Show, 1, 1, "show FILE"},
+    {"raw", Command::Verb::Raw, 1, 2, "raw [--read] TEXT"},
+    {"ports", Command::Verb::Ports, 0, 0, "ports"},
+    {"batch", Command::Verb::Batch, 0, 0, "batch"},
+    {"diff", Command::Verb::Diff, 1, 1, "diff FILE | diff DIR/"},
 };
 
-std::string NameOf(int index) {
+std::string NameOf(const CParamTable& table, int index) {
     std::string name;
-    theCamera.GetName(index, name);
+    table.GetName(index, name);
     return name;
+}
+
+std::string NameOf(int index) {
+    return NameOf(theCamera, index);
 }
 
 // "parameter 1 (SHUTTER SPEED)", or without the name where the table has none.
@@ -63,11 +71,15 @@ std::string Describe(int index) {
     return described + (name.front() == '(' ? " " + name : " (" + name + ")");
 }
 
-// The names are ASCII, so a byte-wise fold is enough.
+// A name as the command line may give it: in any letter case, with '_' for a
+// blank (so that `black_level=30` needs no quotes). The names are ASCII, so a
+// byte-wise fold is enough.
 std::string Folded(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
+        } else if (c == '_') {
+            c = ' ';
         }
     }
     return text;
@@ -132,10 +144,10 @@ int PrepareRaw(const std::vector<std::string>& arguments, const char* synopsis, 
     if (at < arguments.size() && arguments[at] == "--") {
         ++at;
     } else if (at < arguments.size() && arguments[at].size() > 1 && arguments[at][0] == '-') {
-        return UsageError("raw: unknown option '" + arguments[at] + "'", synopsis);
+        return Refuse("raw: unknown option '" + arguments[at] + "'", synopsis);
     }
     if (arguments.size() != at + 1) {
-        return UsageError(arguments.size() <= at
+        return Refuse(arguments.size() <= at
                               ? "raw: the message text is missing"
                               : "raw: unexpected argument '" + arguments[at + 1] +
                                     "' (quote a text with blanks)",
@@ -143,43 +155,76 @@ int PrepareRaw(const std::vector<std::string>& arguments, const char* synopsis, 
     }
     command.text = arguments[at];
     if (const std::string problem = RawTextProblem(command.text); !problem.empty()) {
-        return UsageError("raw: " + problem, synopsis);
+        return Refuse("raw: " + problem, synopsis);
     }
     return kExitDone;
 }
 
-int PrepareParameter(const std::vector<std::string>& arguments, const char* synopsis,
-                     Command& command) {
-    std::string problem;
-    const auto index = FindParameter(arguments[0], problem);
-    if (!index) {
-        return UsageError(problem, synopsis);
-    }
-    command.index = *index;
-    const ParamEntry& row = theCamera.Entry(*index);
-    if (command.verb == Command::Verb::Get) {
-        if (!(row.flags & kParamReadable)) {
-            return UsageError(Describe(*index) + " cannot be read from the camera", synopsis);
+int PrepareGet(const std::vector<std::string>& arguments, const char* synopsis,
+               Command& command) {
+    for (const std::string& argument : arguments) {
+        std::string problem;
+        const auto index = FindParameter(argument, problem);
+        if (!index) {
+            return Refuse(problem, synopsis);
         }
-        return kExitDone;
+        if (!(theCamera.Entry(*index).flags & kParamReadable)) {
+            return Refuse(Describe(*index) + " cannot be read from the camera", synopsis);
+        }
+        command.indices.push_back(*index);
     }
-    if (row.writeCommand == 0) {
-        return UsageError(Describe(*index) + " cannot be written to the camera", synopsis);
+    return kExitDone;
+}
+
+int PrepareSetting(const std::string& name, const std::string& valueText, const char* synopsis,
+                   Command& command) {
+    std::string problem;
+    const auto index = FindParameter(name, problem);
+    if (!index) {
+        return Refuse(problem, synopsis);
+    }
+    if (theCamera.Entry(*index).writeCommand == 0) {
+        return Refuse(Describe(*index) + " cannot be written to the camera", synopsis);
     }
     const int minimum = theCamera.GetMinimum(*index, true);
     const int maximum = theCamera.GetMaximum(*index, true);
-    const auto value = ParseDecimal(arguments[1], INT_MIN, INT_MAX);
+    const auto value = ParseDecimal(valueText, INT_MIN, INT_MAX);
     if (!value) {
-        return UsageError("'" + arguments[1] + "' is no decimal number", synopsis);
+        return Refuse("'" + valueText + "' is no decimal number", synopsis);
     }
     // A value outside the range would be cut to the register's bytes on the
     // wire and reach the camera as some other value.
     if (*value < minimum || *value > maximum) {
-        return UsageError(Describe(*index) + " takes " + std::to_string(minimum) + " to " +
-                              std::to_string(maximum) + ", not " + arguments[1],
-                          synopsis);
+        return Refuse(Describe(*index) + " takes " + std::to_string(minimum) + " to " +
+                          std::to_string(maximum) + ", not " + valueText,
+                      synopsis);
     }
-    command.value = *value;
+    command.settings.push_back({*index, *value});
+    return kExitDone;
+}
+
+// `set NAME VALUE`, or `set NAME=VALUE ...`: every value is checked before
+// the first is written.
+int PrepareSet(const std::vector<std::string>& arguments, const char* synopsis,
+               Command& command) {
+    const auto hasEquals = [](const std::string& word) {
+        return word.find('=') != std::string::npos;
+    };
+    if (arguments.size() == 2 && !hasEquals(arguments[0]) && !hasEquals(arguments[1])) {
+        return PrepareSetting(arguments[0], arguments[1], synopsis, command);
+    }
+    for (const std::string& argument : arguments) {
+        const std::size_t equals = argument.find('=');
+        if (equals == std::string::npos) {
+            return Refuse("set: '" + argument + "' is no PARAMETER=VALUE", synopsis);
+        }
+        const int status =
+            PrepareSetting(argument.substr(0, equals), argument.substr(equals + 1), synopsis,
+                           command);
+        if (status != kExitDone) {
+            return status;
+        }
+    }
     return kExitDone;
 }
 
@@ -187,11 +232,10 @@ int PrepareParameter(const std::vector<std::string>& arguments, const char* syno
 int PrepareFile(Command& command) {
     const Result<SettingsInput, SettingsInputError> input = ReadSettingsInput(command.path);
     if (!input) {
-        std::fprintf(stderr, "vrqctl: %s%s\n", input.error().problem.c_str(),
-                     input.error().damaged && command.verb == Command::Verb::Load
-                         ? " Nothing was written."
-                         : "");
-        return kExitFailed;
+        return FileProblem(input.error().problem +
+                           (input.error().damaged && command.verb == Command::Verb::Load
+                                ? " Nothing was written."
+                                : ""));
     }
     // A value outside its range would reach the camera as no control of the
     // application could set it: such a file is not loaded at all.
@@ -202,9 +246,7 @@ int PrepareFile(Command& command) {
             if (problems.size() > 1) {
                 named += " (and " + std::to_string(problems.size() - 1) + " more)";
             }
-            std::fprintf(stderr, "vrqctl: %s: %s. Nothing was written.\n", command.path.c_str(),
-                         named.c_str());
-            return kExitFailed;
+            return FileProblem(command.path + ": " + named + ". Nothing was written.");
         }
     }
     command.values = input->values;
@@ -212,53 +254,49 @@ int PrepareFile(Command& command) {
     return kExitDone;
 }
 
-void PrintParameter(std::FILE* out, int index, std::int32_t value, const OutOfRangeValue* problem) {
-    std::fprintf(out, "%d\t%s\t%d", index, NameOf(index).c_str(), value);
+void PrintParameter(const CParamTable& table, std::FILE* out, int index, std::int32_t value,
+                    const OutOfRangeValue* problem) {
+    std::fprintf(out, "%d\t%s\t%d", index, NameOf(table, index).c_str(), value);
     if (problem != nullptr) {
         std::fprintf(out, "\tout of range %d to %d", problem->minimum, problem->maximum);
     }
     std::fprintf(out, "\n");
 }
 
-void PrintJson(std::FILE* out, const JsonWriter& json) {
-    std::fputs(json.Text().c_str(), out);
-    std::fputc('\n', out);
-}
-
-// The parameters, each with its value from `valueOf`, as read-all and show
-// print them: line by line, or as one JSON document. A value listed in
+// The parameters, each with its value from `valueOf`, as read-all, get and
+// show print them: line by line, or as the JSON result. A value listed in
 // `problems` (in index order) is marked with the range it lies outside.
 template <typename ValueOf>
-void PrintParameters(const CCameraUnit& camera, std::FILE* out, const std::vector<int>& indices,
+Json PrintParameters(const CCameraUnit& camera, std::FILE* out, const std::vector<int>& indices,
                      bool asJson, ValueOf valueOf,
                      const std::vector<OutOfRangeValue>& problems = {}) {
-    auto problem = problems.begin();
-    const auto problemOf = [&](int index) -> const OutOfRangeValue* {
-        while (problem != problems.end() && problem->index < index) {
-            ++problem;
+    const auto problemOf = [&problems](int index) -> const OutOfRangeValue* {
+        for (const OutOfRangeValue& problem : problems) {
+            if (problem.index == index) {
+                return &problem;
+            }
         }
-        return problem != problems.end() && problem->index == index ? &*problem : nullptr;
+        return nullptr;
     };
     if (!asJson) {
         for (int index : indices) {
-            PrintParameter(out, index, valueOf(index), problemOf(index));
+            PrintParameter(camera, out, index, valueOf(index), problemOf(index));
         }
-        return;
+        return {};
     }
-    JsonWriter json;
-    json.BeginObject().Key("model").String(ModelDisplayName(CameraModel));
-    json.Key("parameters").BeginArray();
+    Json parameters = Json::array();
     for (int index : indices) {
-        WriteParameterJson(json, camera, CameraModel, index, valueOf(index), problemOf(index));
+        parameters.push_back(
+            ParameterJson(camera, CameraModel, index, valueOf(index), problemOf(index)));
     }
-    PrintJson(out, json.EndArray().EndObject());
+    return {{"model", ModelDisplayName(CameraModel)}, {"parameters", parameters}};
 }
 
 // The parameters whose row carries `flag`, in index order.
-std::vector<int> ParametersWith(std::uint8_t flag) {
+std::vector<int> ParametersWith(const CParamTable& table, std::uint8_t flag) {
     std::vector<int> indices;
     for (int index = 0; index < kParamCount; ++index) {
-        if (theCamera.Entry(index).flags & flag) {
+        if (table.Entry(index).flags & flag) {
             indices.push_back(index);
         }
     }
@@ -273,68 +311,60 @@ std::vector<int> AllParameters() {
     return indices;
 }
 
+CommandOutcome CameraFailed(const CCameraUnit& camera) {
+    return CommandOutcome::Failed(kExitFailed, camera.LastError());
+}
+
 // The camera unit's read-all or write-all, which shows its own failure; on a
 // terminal its progress reports draw a bar on standard error.
-int EveryParameter(CCameraUnit& camera, bool write, const char* label, bool progress) {
+CommandOutcome EveryParameter(CCameraUnit& camera, bool write, const char* label,
+                              bool progress) {
     auto* notifier = dynamic_cast<StderrNotifier*>(&CurrentNotifier());
+    const auto total = ParametersWith(camera, write ? kParamWriteAll : kParamReadable).size();
     if (notifier) {
-        const auto total = ParametersWith(write ? kParamWriteAll : kParamReadable).size();
         notifier->BeginProgress(label, static_cast<int>(total), progress);
     }
     const int result = write ? camera.WriteAllParameters() : camera.ReadAllParameters();
     if (notifier) {
         notifier->EndProgress();
     }
-    return result < 0 ? kExitFailed : kExitDone;
-}
-
-// Two characters per parameter, the first in the low byte; a zero byte ends the text.
-std::string IdentityText(const CCameraUnit& camera, int first, int count) {
-    std::string text;
-    for (int index = first; index < first + count; ++index) {
-        const int value = camera.GetValue(index, false);
-        for (int shift : {0, 8}) {
-            const char c = static_cast<char>((value >> shift) & 0xFF);
-            if (c == '\0') {
-                return text;
-            }
-            text.push_back(c);
-        }
+    if (result < 0) {
+        return CameraFailed(camera);
     }
-    return text;
+    return {kExitDone, 0,
+            write ? Json{{"model", ModelDisplayName(CameraModel)}, {"written", total}} : Json()};
 }
 
-// Vendor, model, serial number and version, aligned or as one JSON object.
-void PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
+// Vendor, model, serial number and version, aligned or as the JSON result.
+Json PrintIdentity(const CCameraUnit& camera, std::FILE* out, bool asJson) {
     const int modelIndex = MatchModelName(StoredModelName(camera));
     const struct {
         const char* key;
         const char* label;
         std::string text;
     } fields[] = {
-        {"vendor", "vendor ", IdentityText(camera, Param::VendorName, 8)},
-        {"model", "model  ", IdentityText(camera, Param::ModelName, 8)},
+        {"vendor", "vendor ", StoredIdentityText(camera, Param::VendorName, 8)},
+        {"model", "model  ", StoredIdentityText(camera, Param::ModelName, 8)},
         {"index", "index  ", std::to_string(modelIndex)},
-        {"serial", "serial ", IdentityText(camera, Param::SerialNumber, 4)},
-        {"version", "version", IdentityText(camera, Param::Version, 2)},
+        {"serial", "serial ", StoredIdentityText(camera, Param::SerialNumber, 4)},
+        {"version", "version", StoredIdentityText(camera, Param::Version, 2)},
     };
     if (!asJson) {
         for (const auto& field : fields) {
             std::fprintf(out, "%s %s\n", field.label, field.text.c_str());
         }
-        return;
+        return {};
     }
-    JsonWriter json;
-    json.BeginObject();
+    Json json = Json::object();
     for (const auto& field : fields) {
         // The model index is a number (-1 when the name matches no model).
         if (&field == &fields[2]) {
-            json.Key(field.key).Integer(modelIndex);
+            json[field.key] = modelIndex;
         } else {
-            json.Key(field.key).String(field.text);
+            json[field.key] = field.text;
         }
     }
-    PrintJson(out, json.EndObject());
+    return json;
 }
 
 // The file as the audit log names it, wherever vrqctl was started.
@@ -344,23 +374,25 @@ std::string AbsolutePath(const std::string& path) {
     return absolute.empty() ? path : absolute.string();
 }
 
-int Failed(int result) {
-    return result < 0 ? kExitFailed : kExitDone;
-}
-
-// The camera unit shows failures of the parameter operations itself; the raw
-// ones are the link's own and are shown here.
-int RawFailed(const CCameraUnit& camera, int result) {
-    if (result < 0) {
-        camera.ShowLastError();
-        return kExitFailed;
+// A full write's outcome after its read-back: the written count stays the
+// result; a value the camera does not hold is a failure (kExitDiffers).
+CommandOutcome FinishWrite(CCameraUnit& camera, CommandOutcome written, const Command& command) {
+    const int status = FinishFullWrite(camera, written.status, command.verify, command.progress);
+    if (!written.Ok()) {
+        return written;
     }
-    return kExitDone;
+    if (status == kExitDiffers) {
+        return CommandOutcome::Failed(status, kCodeNotHeld);
+    }
+    if (status != kExitDone) {
+        return CommandOutcome::Failed(status, camera.LastError());
+    }
+    return written;
 }
 
-int Save(CCameraUnit& camera, const std::string& path, bool progress) {
-    if (EveryParameter(camera, false, "save", progress) != kExitDone) {
-        return kExitFailed;
+CommandOutcome Save(CCameraUnit& camera, const std::string& path, bool progress) {
+    if (CommandOutcome read = EveryParameter(camera, false, "save", progress); !read.Ok()) {
+        return read;
     }
     std::vector<std::int32_t> values;
     values.reserve(kParamCount);
@@ -370,9 +402,82 @@ int Save(CCameraUnit& camera, const std::string& path, bool progress) {
     if (const Result<void> saved = FileIo::WriteFileAtomically(path, SettingsFile::Encode(values));
         !saved) {
         CurrentNotifier().ShowError(saved.error(), {});
-        return kExitFailed;
+        return CommandOutcome::Failed(kExitFailed, kCodeFile);
     }
-    return kExitDone;
+    return {kExitDone, 0, {{"model", ModelDisplayName(CameraModel)}, {"file", path}}};
+}
+
+// The settings in the order given; the first failure stops the rest, and
+// what was written and what was not is named.
+CommandOutcome Set(CCameraUnit& camera, const std::vector<Setting>& settings, bool asJson) {
+    Json written = Json::array();
+    for (std::size_t done = 0; done < settings.size(); ++done) {
+        const Setting& setting = settings[done];
+        if (camera.WriteParameter(setting.index, setting.value) >= 0) {
+            written.push_back(ParameterJson(camera, CameraModel, setting.index, setting.value));
+            continue;
+        }
+        Json names = {{"written", Json::array()}, {"not_written", Json::array()}};
+        for (std::size_t i = 0; i < settings.size(); ++i) {
+            names[i < done ? "written" : "not_written"].push_back(
+                NameOf(camera, settings[i].index));
+        }
+        if (settings.size() > 1) {
+            const auto list = [&names](const char* key) {
+                std::string text;
+                for (const Json& name : names[key]) {
+                    text += (text.empty() ? "" : ", ") + name.get<std::string>();
+                }
+                return text.empty() ? std::string("nothing") : text;
+            };
+            std::fprintf(stderr, "vrqctl: set stopped: written: %s; not written: %s\n",
+                         list("written").c_str(), list("not_written").c_str());
+        }
+        return CommandOutcome::Failed(kExitFailed, camera.LastError(), std::move(names));
+    }
+    if (!asJson) {
+        return {};
+    }
+    return {kExitDone, 0, {{"model", ModelDisplayName(CameraModel)}, {"written", written}}};
+}
+
+CommandOutcome Get(CCameraUnit& camera, const Command& command, std::FILE* out) {
+    for (int index : command.indices) {
+        if (camera.ReadParameter(index) < 0) {
+            return CameraFailed(camera);
+        }
+    }
+    const auto valueOf = [&camera](int index) { return camera.GetValue(index, false); };
+    // One value alone, as a script takes it into a variable.
+    if (command.indices.size() == 1 && !command.json) {
+        std::fprintf(out, "%d\n", valueOf(command.indices.front()));
+        return {};
+    }
+    return {kExitDone, 0, PrintParameters(camera, out, command.indices, command.json, valueOf)};
+}
+
+// The camera unit shows failures of the parameter operations itself; the raw
+// ones are the link's own and are shown here.
+CommandOutcome Raw(CCameraUnit& camera, const Command& command, std::FILE* out) {
+    Json result = {{"sent", command.text}};
+    if (!command.readReply) {
+        if (camera.SendMessage(command.text) < 0) {
+            camera.ShowLastError();
+            return CameraFailed(camera);
+        }
+        return {kExitDone, 0, command.json ? result : Json()};
+    }
+    char reply[CSerialLink::kMaxMessageLength + 6] = {};
+    if (camera.SendReceiveMessage(command.text, reply) < 0) {
+        camera.ShowLastError();
+        return CameraFailed(camera);
+    }
+    if (!command.json) {
+        std::fprintf(out, "%s\n", reply);
+        return {};
+    }
+    result["reply"] = reply;
+    return {kExitDone, 0, result};
 }
 
 } // namespace
@@ -385,31 +490,29 @@ int PrepareCommand(const std::vector<std::string>& words, bool json, Command& co
         }
     }
     if (!entry) {
-        return UsageError("unknown command '" + words[0] + "'");
+        return Refuse("unknown command '" + words[0] + "'");
     }
     command = Command{};
     command.verb = entry->verb;
-    if (json && !entry->json) {
-        return UsageError(std::string(entry->word) + " has no --json output", entry->synopsis);
-    }
     command.json = json;
     const std::vector<std::string> arguments(words.begin() + 1, words.end());
     if (command.verb == Command::Verb::Raw) {
         return PrepareRaw(arguments, entry->synopsis, command);
     }
-    if (arguments.size() < entry->arguments) {
-        return UsageError(std::string(entry->word) + ": an argument is missing", entry->synopsis);
+    if (arguments.size() < entry->minimumArguments) {
+        return Refuse(std::string(entry->word) + ": an argument is missing", entry->synopsis);
     }
-    if (arguments.size() > entry->arguments) {
-        const std::string& extra = arguments[entry->arguments];
-        return UsageError(std::string(entry->word) + ": unexpected argument '" + extra + "'" +
-                              (extra.rfind('-', 0) == 0 ? " (options go before the command)" : ""),
-                          entry->synopsis);
+    if (arguments.size() > entry->maximumArguments) {
+        const std::string& extra = arguments[entry->maximumArguments];
+        return Refuse(std::string(entry->word) + ": unexpected argument '" + extra + "'" +
+                          (extra.rfind('-', 0) == 0 ? " (options go before the command)" : ""),
+                      entry->synopsis);
     }
     switch (command.verb) {
     case Command::Verb::Get:
+        return PrepareGet(arguments, entry->synopsis, command);
     case Command::Verb::Set:
-        return PrepareParameter(arguments, entry->synopsis, command);
+        return PrepareSet(arguments, entry->synopsis, command);
     case Command::Verb::Save:
     case Command::Verb::Load:
     case Command::Verb::Show:
@@ -425,76 +528,67 @@ int PrepareCommand(const std::vector<std::string>& words, bool json, Command& co
     }
 }
 
-int RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
+CommandOutcome RunCommand(const Command& command, CCameraUnit& camera, std::FILE* out) {
     switch (command.verb) {
-    case Command::Verb::ReadAll:
-        if (EveryParameter(camera, false, "read-all", command.progress) != kExitDone) {
-            return kExitFailed;
+    case Command::Verb::ReadAll: {
+        CommandOutcome read = EveryParameter(camera, false, "read-all", command.progress);
+        if (!read.Ok()) {
+            return read;
         }
-        PrintParameters(camera, out, ParametersWith(kParamReadable), command.json,
-                        [&camera](int index) { return camera.GetValue(index, false); });
-        return kExitDone;
+        return {kExitDone, 0,
+                PrintParameters(camera, out, ParametersWith(camera, kParamReadable), command.json,
+                                [&camera](int index) { return camera.GetValue(index, false); })};
+    }
     case Command::Verb::WriteAll:
-        return FinishFullWrite(camera, EveryParameter(camera, true, "write-all", command.progress),
-                               command.verify, command.progress);
+        return FinishWrite(camera, EveryParameter(camera, true, "write-all", command.progress),
+                           command);
     case Command::Verb::Identity:
         if (camera.ReadAllParameters() < 0) {
-            return kExitFailed;
+            return CameraFailed(camera);
         }
-        PrintIdentity(camera, out, command.json);
-        return kExitDone;
+        return {kExitDone, 0, PrintIdentity(camera, out, command.json)};
     case Command::Verb::Get:
-        if (camera.ReadParameter(command.index) < 0) {
-            return kExitFailed;
-        }
-        if (command.json) {
-            JsonWriter json;
-            WriteParameterJson(json, camera, CameraModel, command.index,
-                               camera.GetValue(command.index, false));
-            PrintJson(out, json);
-        } else {
-            std::fprintf(out, "%d\n", camera.GetValue(command.index, false));
-        }
-        return kExitDone;
+        return Get(camera, command, out);
     case Command::Verb::Set:
-        return Failed(camera.WriteParameter(command.index, command.value));
+        return Set(camera, command.settings, command.json);
     case Command::Verb::Save:
         return Save(camera, command.path, command.progress);
-    case Command::Verb::Load:
+    case Command::Verb::Load: {
         // As the application loads a file: every value is stored, the
         // write-all then sends those that a full write carries.
         for (int index = 0; index < kParamCount; ++index) {
             camera.SetValue(index, command.values[static_cast<std::size_t>(index)], true);
         }
         camera.NoteLoadedFile(AbsolutePath(command.path), command.fileSha256);
-        return FinishFullWrite(camera, EveryParameter(camera, true, "load", command.progress),
-                               command.verify, command.progress);
-    case Command::Verb::Show: {
+        CommandOutcome loaded =
+            FinishWrite(camera, EveryParameter(camera, true, "load", command.progress), command);
+        if (loaded.Ok() && command.json) {
+            loaded.result["file"] = command.path;
+        }
+        return loaded;
+    }
+    case Command::Verb::Show:
         // A value that load would refuse is marked with the range it left.
-        PrintParameters(
-            camera, out, AllParameters(), command.json,
-            [&command, &camera](int index) {
-                return camera.ToInternal(index, command.values[static_cast<std::size_t>(index)]);
-            },
-            FindOutOfRangeValues(camera, command.values));
-        return kExitDone;
-    }
-    case Command::Verb::Raw: {
-        if (!command.readReply) {
-            return RawFailed(camera, camera.SendMessage(command.text));
-        }
-        char reply[CSerialLink::kMaxMessageLength + 6] = {};
-        if (RawFailed(camera, camera.SendReceiveMessage(command.text, reply)) != kExitDone) {
-            return kExitFailed;
-        }
-        std::fprintf(out, "%s\n", reply);
-        return kExitDone;
-    }
+        return {kExitDone, 0,
+                PrintParameters(
+                    camera, out, AllParameters(), command.json,
+                    [&command, &camera](int index) {
+                        return camera.ToInternal(index,
+                                                 command.values[static_cast<std::size_t>(index)]);
+                    },
+                    FindOutOfRangeValues(camera, command.values))};
+    case Command::Verb::Raw:
+        return Raw(camera, command, out);
     case Command::Verb::Ports:
-        std::fputs(PortsReport(command.json).c_str(), stdout);
-        return kExitDone;
+        if (command.json) {
+            return {kExitDone, 0, PortsJson()};
+        }
+        std::fputs(PortsText().c_str(), out);
+        return {};
     case Command::Verb::Diff:
         return RunDiff(command, camera, out);
+    case Command::Verb::Batch:
+        break;
     }
-    return kExitFailed;
+    return CommandOutcome::Failed(kExitFailed, kCodeSystem);
 }

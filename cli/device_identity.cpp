@@ -40,6 +40,37 @@ std::string LibraryIdentity(const std::string& path) {
     return path;
 }
 
+constexpr int kComCount = 10;
+
+std::string PathProblem(const std::string& path) {
+    if (path.empty()) {
+        return "an empty device path";
+    }
+    std::string problem;
+    if (IsDeviceUrl(path) && !ParseDeviceUrl(path, problem)) {
+        return problem;
+    }
+    return {};
+}
+
+std::string DeviceProblem(const DeviceChoice& device) {
+    switch (device.kind) {
+    case DeviceChoice::Kind::Port:
+        return PathProblem(device.path);
+    case DeviceChoice::Kind::Com: {
+        if (device.com < 1 || device.com > kComCount) {
+            return "COM" + std::to_string(device.com) + ": the COM numbers run from 1 to " +
+                   std::to_string(kComCount);
+        }
+        const std::string problem = PathProblem(ResolveComPort(device.com).path);
+        return problem.empty() ? problem : device.Name() + " maps to " + problem;
+    }
+    case DeviceChoice::Kind::Library:
+        return device.path.empty() ? "a Camera Link serial library needs a path" : std::string();
+    }
+    return {};
+}
+
 } // namespace
 
 std::string DeviceIdentity(const DeviceChoice& device) {
@@ -67,6 +98,15 @@ std::string SameCameraTwiceProblem(const std::vector<DeviceChoice>& devices) {
         }
         return first->second + " and " + device.Name() + " are the same camera (" + identity +
                "); name each camera once";
+    }
+    return {};
+}
+
+std::string MalformedDeviceProblem(const std::vector<DeviceChoice>& devices) {
+    for (const DeviceChoice& device : devices) {
+        if (std::string problem = DeviceProblem(device); !problem.empty()) {
+            return problem + "; no camera was opened";
+        }
     }
     return {};
 }

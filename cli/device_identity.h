@@ -14,3 +14,9 @@ std::string DeviceIdentity(const DeviceChoice& device);
 // Empty, or what to tell the user when two of `devices` reach the same
 // camera: two links driving one camera at once would mix their exchanges.
 std::string SameCameraTwiceProblem(const std::vector<DeviceChoice>& devices);
+
+// Empty, or what is wrong with the first of `devices` whose name cannot lead
+// to a line at all (a network URL without its host or port, a COM number out
+// of range or mapped to such a URL, an empty path): found before any camera
+// is opened, so that no camera is written while another's name is wrong.
+std::string MalformedDeviceProblem(const std::vector<DeviceChoice>& devices);

@@ -4,7 +4,7 @@
 #include "camera_readback.h"
 #include "camera_unit.h"
 #include "commands.h"
-#include "json_writer.h"
+#include "json_output.h"
 #include "options.h"
 #include "settings_input.h"
 #include "user_notifier.h"
@@ -55,37 +55,36 @@ void PrintLines(const CCameraUnit& camera, const std::vector<ValueDifference>& d
     }
 }
 
-// {"file": ..., "differences": [{"index", "name", "fileValue", "cameraValue"
-// and, where the panel shows a unit, "fileText", "cameraText"}]}
-void PrintJson(const CCameraUnit& camera, const std::string& path,
-               const std::vector<ValueDifference>& differences, std::FILE* out) {
-    JsonWriter json;
-    json.BeginObject().Key("file").String(path).Key("differences").BeginArray();
+// {"model": ..., "file": ..., "differences": [{"index", "name", "fileValue",
+// "cameraValue" and, where the panel shows a unit, "fileText", "cameraText"}]}
+Json DifferencesJson(const CCameraUnit& camera, const std::string& path,
+                     const std::vector<ValueDifference>& differences) {
+    Json list = Json::array();
     for (const ValueDifference& difference : differences) {
-        json.BeginObject().Key("index").Integer(difference.index);
-        json.Key("name").String(NameOf(camera, difference.index));
-        json.Key("fileValue").Integer(difference.expected);
-        json.Key("cameraValue").Integer(difference.held);
+        Json entry = {{"index", difference.index},
+                      {"name", NameOf(camera, difference.index)},
+                      {"fileValue", difference.expected},
+                      {"cameraValue", difference.held}};
         const auto fileText = PanelText(camera, difference.index, difference.expected);
         const auto cameraText = PanelText(camera, difference.index, difference.held);
         if (fileText && cameraText) {
-            json.Key("fileText").String(*fileText).Key("cameraText").String(*cameraText);
+            entry["fileText"] = *fileText;
+            entry["cameraText"] = *cameraText;
         }
-        json.EndObject();
+        list.push_back(std::move(entry));
     }
-    json.EndArray().EndObject();
-    std::fprintf(out, "%s\n", json.Text().c_str());
+    return {{"model", ModelDisplayName(CameraModel)}, {"file", path}, {"differences", list}};
 }
 
 } // namespace
 
-int RunDiff(const Command& command, CCameraUnit& camera, std::FILE* out) {
+CommandOutcome RunDiff(const Command& command, CCameraUnit& camera, std::FILE* out) {
     std::vector<std::int32_t> values = command.values;
     if (values.empty()) {
         const Result<SettingsInput, SettingsInputError> input = ReadSettingsInput(command.path);
         if (!input) {
             CurrentNotifier().ShowError(input.error().problem, {});
-            return kExitFailed;
+            return CommandOutcome::Failed(kExitFailed, kCodeFile);
         }
         values = input->values;
     }
@@ -97,12 +96,13 @@ int RunDiff(const Command& command, CCameraUnit& camera, std::FILE* out) {
     if (CompareWithCamera(camera, RowsToCompare(camera, FullWriteRows(camera)), fileValue,
                           differences) < 0) {
         camera.ShowLastError();
-        return kExitFailed;
+        return CommandOutcome::Failed(kExitFailed, camera.LastError());
     }
+    // Differences are diff's answer, not a failure: the exit status tells them.
+    const int status = differences.empty() ? kExitDone : kExitDiffers;
     if (command.json) {
-        PrintJson(camera, command.path, differences, out);
-    } else {
-        PrintLines(camera, differences, out);
+        return {status, 0, DifferencesJson(camera, command.path, differences)};
     }
-    return differences.empty() ? kExitDone : kExitDiffers;
+    PrintLines(camera, differences, out);
+    return {status, 0, {}};
 }

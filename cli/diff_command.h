@@ -1,5 +1,7 @@
 #pragma once
 
+#include "command_outcome.h"
+
 #include <cstdio>
 
 class CCameraUnit;
@@ -12,6 +14,7 @@ struct Command;
 //   INDEX<TAB>NAME<TAB>FILE-VALUE<TAB>CAMERA-VALUE[<TAB>FILE-TEXT<TAB>CAMERA-TEXT]
 // with the panel's texts where the panel shows a unit. The parameters that
 // cannot be read back are named once per run on standard error.
-// kExitDone when the camera holds the file's values, kExitDiffers when not,
-// kExitFailed when the file or the camera fails (shown).
-int RunDiff(const Command& command, CCameraUnit& camera, std::FILE* out);
+// With --json the differences are the outcome's result instead. kExitDone
+// when the camera holds the file's values, kExitDiffers (a success all the
+// same) when not, kExitFailed when the file or the camera fails (shown).
+CommandOutcome RunDiff(const Command& command, CCameraUnit& camera, std::FILE* out);

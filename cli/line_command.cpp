@@ -144,9 +144,10 @@ void SavePosition(const std::string& folder, PositionRun& run) {
     Command save;
     save.verb = Command::Verb::Save;
     save.path = (std::filesystem::path(folder) / (run.position->name + ".H57")).string();
-    run.status = RunCommand(save, *run.camera, stdout);
-    if (run.status != kExitDone) {
-        run.code = run.camera->LastError();
+    const CommandOutcome saved = RunCommand(save, *run.camera, stdout);
+    run.status = saved.status;
+    if (!saved.Ok()) {
+        run.code = saved.code;
     }
     InstallThreadNotifier(nullptr);
 }

@@ -1,7 +1,6 @@
 #include "parameter_json.h"
 
 #include "file_value_ranges.h"
-#include "json_writer.h"
 #include "param_table.h"
 #include "slider_logic.h"
 
@@ -21,19 +20,16 @@ std::string WithoutPadding(const std::string& text) {
 
 } // namespace
 
-void WriteParameterJson(JsonWriter& json, const CParamTable& table, int model, int index,
-                        std::int32_t value, const OutOfRangeValue* problem) {
+Json ParameterJson(const CParamTable& table, int model, int index, std::int32_t value,
+                   const OutOfRangeValue* problem) {
     std::string name;
     table.GetName(index, name);
-    json.BeginObject().Key("index").Integer(index).Key("name").String(name);
-    json.Key("value").Integer(value);
+    Json json = {{"index", index}, {"name", name}, {"value", value}};
     if (const auto text = ParameterSliderText(table, model, index, value)) {
-        json.Key("text").String(WithoutPadding(*text));
+        json["text"] = WithoutPadding(*text);
     }
     if (problem != nullptr) {
-        json.Key("outOfRange").BeginObject();
-        json.Key("minimum").Integer(problem->minimum).Key("maximum").Integer(problem->maximum);
-        json.EndObject();
+        json["outOfRange"] = {{"minimum", problem->minimum}, {"maximum", problem->maximum}};
     }
-    json.EndObject();
+    return json;
 }

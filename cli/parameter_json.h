@@ -1,9 +1,10 @@
 #pragma once
 
+#include "json_output.h"
+
 #include <cstdint>
 
 class CParamTable;
-class JsonWriter;
 struct OutOfRangeValue;
 
 // One parameter as a JSON object: its index, name and value as read-all
@@ -12,5 +13,5 @@ struct OutOfRangeValue;
 //   {"index":10,"name":"GAIN","value":462,"text":"18.48 dB"}
 // A value that a load would refuse carries the range it lies outside:
 //   "outOfRange":{"minimum":0,"maximum":1023}
-void WriteParameterJson(JsonWriter& json, const CParamTable& table, int model, int index,
-                        std::int32_t value, const OutOfRangeValue* problem = nullptr);
+Json ParameterJson(const CParamTable& table, int model, int index, std::int32_t value,
+                   const OutOfRangeValue* problem = nullptr);

@@ -1,7 +1,7 @@
 #include "ports_command.h"
 
 #include "com_device_path.h"
-#include "json_writer.h"
+#include "json_output.h"
 #include "serial_device_list.h"
 
 #include <algorithm>
@@ -44,51 +44,35 @@ std::string PlainReport(const std::vector<SerialDevice>& devices) {
     return text;
 }
 
-std::string JsonReport(const std::vector<SerialDevice>& devices) {
-    JsonWriter json;
-    json.BeginObject().Key("com").BeginArray();
+Json JsonReport(const std::vector<SerialDevice>& devices) {
+    Json com = Json::array();
     for (int port = 1; port <= kComCount; ++port) {
         const ComMapping mapping = ResolveComPort(port);
-        json.BeginObject()
-            .Key("com")
-            .Integer(port)
-            .Key("device")
-            .String(mapping.path)
-            .Key("source")
-            .String(ComMappingSourceName(mapping.source))
-            .EndObject();
+        com.push_back({{"com", port},
+                       {"device", mapping.path},
+                       {"source", ComMappingSourceName(mapping.source)}});
     }
-    json.EndArray().Key("devices").BeginArray();
+    Json listed = Json::array();
     for (const SerialDevice& device : devices) {
-        json.BeginObject().Key("device").String(device.path).Key("by_id");
-        if (device.byIdPath.empty()) {
-            json.Null();
-        } else {
-            json.String(device.byIdPath);
-        }
-        json.Key("driver")
-            .String(device.driver)
-            .Key("vendor_id")
-            .String(device.vendorId)
-            .Key("product_id")
-            .String(device.productId)
-            .Key("manufacturer")
-            .String(device.manufacturer)
-            .Key("product")
-            .String(device.product)
-            .Key("serial_number")
-            .String(device.serialNumber)
-            .Key("description")
-            .String(device.Description())
-            .EndObject();
+        listed.push_back({{"device", device.path},
+                          {"by_id", device.byIdPath.empty() ? Json() : Json(device.byIdPath)},
+                          {"driver", device.driver},
+                          {"vendor_id", device.vendorId},
+                          {"product_id", device.productId},
+                          {"manufacturer", device.manufacturer},
+                          {"product", device.product},
+                          {"serial_number", device.serialNumber},
+                          {"description", device.Description()}});
     }
-    json.EndArray().EndObject();
-    return json.Text() + "\n";
+    return {{"com", com}, {"devices", listed}};
 }
 
 } // namespace
 
-std::string PortsReport(bool json) {
-    const std::vector<SerialDevice> devices = ListSerialDevices();
-    return json ? JsonReport(devices) : PlainReport(devices);
+std::string PortsText() {
+    return PlainReport(ListSerialDevices());
+}
+
+Json PortsJson() {
+    return JsonReport(ListSerialDevices());
 }

@@ -6,6 +6,7 @@
 // Every line that vrqctl writes to standard error starts with its name, so a
 // script that runs several programs can tell whose complaint it is.
 void StderrNotifier::ShowError(const std::string& text, const std::string& detail) {
+    m_shown.Note(text, detail);
     ClearProgress();
     std::fprintf(stderr, "vrqctl: %s\n", text.c_str());
     if (!detail.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command_outcome.h"
 #include "progress_bar.h"
 #include "user_notifier.h"
 
@@ -24,10 +25,14 @@ public:
     // Erases the bar.
     void EndProgress();
 
+    // The first error shown since the last call, with `code`.
+    CameraError TakeFailure(int code) { return m_shown.Take(code); }
+
 private:
     // A message takes the bar's line.
     void ClearProgress();
 
     bool m_verbose;
     std::unique_ptr<ProgressBar> m_bar;
+    ShownFailure m_shown;
 };

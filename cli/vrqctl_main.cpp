@@ -6,12 +6,15 @@
 #include "ascii_text.h"
 #include "audit_command.h"
 #include "audit_log.h"
+#include "camera_answer.h"
+#include "camera_group.h"
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "com_port_profile.h"
 #include "commands.h"
 #include "connection.h"
 #include "device_identity.h"
+#include "early_failure.h"
 #include "line_command.h"
 #include "many_cameras.h"
 #include "model_detection.h"
@@ -27,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -53,18 +57,20 @@ void BuildTableFor(int model) {
     }
 }
 
-int DetectModel(const Options& options, int& model) {
+int DetectModel(const Options& options, int& model, int& code) {
     std::string name;
     if (ReadModelName(theCamera, name) < 0) {
         theCamera.ShowLastError();
+        code = theCamera.LastError();
         return kExitFailed;
     }
     model = MatchModelName(name);
     if (model < 0) {
-        std::fprintf(stderr,
-                     "vrqctl: the camera reports the model name '%s', which is no model known "
-                     "here; give the model with --model N (see vrqctl --help)\n",
-                     Printable(name).c_str());
+        CurrentNotifier().ShowError("the camera reports the model name '" + Printable(name) +
+                                        "', which is no model known here; give the model with "
+                                        "--model N (see vrqctl --help)",
+                                    {});
+        code = kCodeModel;
         return kExitFailed;
     }
     if (options.verbose) {
@@ -115,7 +121,88 @@ std::string OnlyDeviceName(const Options& options) {
     return options.simulate ? "simulated" : "COM1";
 }
 
-int Run(const Options& options) {
+// `save DIR/` (or the name of a folder) saves into that folder, into a file
+// named after the camera's device; `diff DIR/` compares with that file. With
+// one camera the file is named here, with several each camera names its own.
+int PlaceSaveFile(const Options& options, Command& command) {
+    if (command.verb != Command::Verb::Save && command.verb != Command::Verb::Diff) {
+        return kExitDone;
+    }
+    if (!NamesAFolder(command.path)) {
+        return options.SeveralCameras() && command.verb == Command::Verb::Save
+                   ? Refuse("with several cameras, save takes a folder: save DIR/", "save DIR/")
+                   : kExitDone;
+    }
+    if (command.path.back() != '/') {
+        command.path += '/';
+    }
+    if (!options.SeveralCameras()) {
+        command.path += SaveFileName(OnlyDeviceName(options));
+    }
+    return kExitDone;
+}
+
+// `words` checked against the table of `model` (when one is known) as the
+// command to run.
+int PrepareFor(const Options& options, int model, const std::vector<std::string>& words,
+               bool json, Command& command) {
+    if (model >= 0) {
+        BuildTableFor(model);
+    }
+    const int status = PrepareCommand(words, json, command);
+    command.verify = !options.noVerify;
+    return status == kExitDone ? PlaceSaveFile(options, command) : status;
+}
+
+// A command line refused before any camera was opened: with --json, one
+// answer that names no device.
+int RefusedEarly(const Options& options, int status) {
+    if (options.json) {
+        PrintAnswer(CameraAnswer(std::nullopt, LastEarlyFailure()));
+    }
+    return status;
+}
+
+int RunOnOneCamera(const Options& options, Command command, StderrNotifier& notifier) {
+    TracingChannel tracing(STDERR_FILENO);
+    if (options.trace) {
+        theCamera.TraceChannel(&tracing);
+    }
+    Connection connection;
+    CommandOutcome outcome;
+    std::optional<CameraError> refused; // the command line, checked again after the detection
+    if (connection.Open(options) != kExitDone) {
+        outcome = CommandOutcome::Failed(kExitFailed, theCamera.LastError());
+    }
+    // A raw message is the caller's own; no model plays a part in it.
+    if (outcome.Ok() && !options.model && command.verb != Command::Verb::Raw) {
+        int model = kModelBeforeDetection;
+        int code = 0;
+        if (DetectModel(options, model, code) != kExitDone) {
+            outcome = CommandOutcome::Failed(kExitFailed, code);
+        } else if (const int status =
+                       PrepareFor(options, model, options.command, options.json, command);
+                   status != kExitDone) {
+            // Ranges and names differ between models: the command is checked
+            // again against the camera's own.
+            refused = LastEarlyFailure();
+            outcome = CommandOutcome::Failed(status, refused->code);
+        }
+    }
+    if (outcome.Ok()) {
+        // The trace's lines and a bar redrawn in place cannot share one terminal.
+        command.progress = !options.trace && ::isatty(STDERR_FILENO) == 1;
+        outcome = RunCommand(command);
+    }
+    theCamera.TraceChannel(nullptr);
+    if (options.json) {
+        const CameraError failure = refused ? *refused : notifier.TakeFailure(outcome.code);
+        PrintAnswer(CameraAnswer(OnlyDeviceName(options), outcome, failure));
+    }
+    return outcome.status;
+}
+
+int Run(const Options& options, StderrNotifier& notifier) {
     if (options.command.front() == "audit") {
         return RunAuditCommand(options.command, options.json);
     }
@@ -126,74 +213,51 @@ int Run(const Options& options) {
     Command command;
     if (const int status = PrepareCommand(options.command, options.json, command);
         status != kExitDone) {
-        return status;
+        return RefusedEarly(options, status);
     }
+    command.verify = !options.noVerify;
     std::unique_ptr<ComPortProfile> profile;
     if (command.verb == Command::Verb::Ports ||
         (command.NeedsCamera() && options.UsesComNumber())) {
         profile = std::make_unique<ComPortProfile>();
     }
     if (!command.NeedsCamera()) {
-        return RunCommand(command);
+        const CommandOutcome outcome = RunCommand(command);
+        if (options.json) {
+            PrintAnswer(CameraAnswer(std::nullopt, outcome, notifier.TakeFailure(outcome.code)));
+        }
+        return outcome.status;
     }
-    // `save DIR/` (or the name of a folder) saves into that folder, into a file
-    // named after the camera's device; `diff DIR/` compares with that file.
-    const bool perCamera =
-        command.verb == Command::Verb::Save || command.verb == Command::Verb::Diff;
-    if (perCamera && NamesAFolder(command.path)) {
-        if (command.path.back() != '/') {
-            command.path += '/';
-        }
-        if (!options.SeveralCameras()) {
-            command.path += SaveFileName(OnlyDeviceName(options));
-        }
+    if (const std::string problem = MalformedDeviceProblem(options.devices); !problem.empty()) {
+        return RefusedEarly(options, Refuse(problem));
     }
     if (options.SeveralCameras()) {
-        if (command.verb == Command::Verb::Save && !NamesAFolder(command.path)) {
-            return UsageError("with several cameras, save takes a folder: save DIR/", "save DIR/");
-        }
         if (const std::string problem = SameCameraTwiceProblem(options.devices); !problem.empty()) {
-            return UsageError(problem);
+            return RefusedEarly(options, Refuse(problem));
         }
+    }
+    if (command.verb == Command::Verb::Batch) {
+        Options batch = options;
+        batch.json = true;
+        return RunBatch(batch, stdin,
+                        [&options](int model, const std::vector<std::string>& words,
+                                   Command& line) {
+                            return PrepareFor(options, model, words, true, line);
+                        });
+    }
+    if (const int status = PlaceSaveFile(options, command); status != kExitDone) {
+        return RefusedEarly(options, status);
+    }
+    if (options.SeveralCameras()) {
         // With the model read from the cameras, the command is checked again
         // against the table of the model they report.
-        command.verify = !options.noVerify;
-        return RunOnEveryCamera(options, command, [&options](int model, Command& again) {
-            const std::string path = again.path;
-            BuildTableFor(model);
-            const int status = PrepareCommand(options.command, options.json, again);
-            again.path = path;
-            again.verify = !options.noVerify;
-            return status;
-        });
+        return RunOnEveryCamera(options, command,
+                                [&options](int model, const std::vector<std::string>& words,
+                                           Command& again) {
+                                    return PrepareFor(options, model, words, options.json, again);
+                                });
     }
-    TracingChannel tracing(STDERR_FILENO);
-    if (options.trace) {
-        theCamera.TraceChannel(&tracing);
-    }
-    Connection connection;
-    int status = connection.Open(options);
-    // A raw message is the caller's own; no model plays a part in it.
-    if (status == kExitDone && !options.model && command.verb != Command::Verb::Raw) {
-        int model = kModelBeforeDetection;
-        status = DetectModel(options, model);
-        if (status == kExitDone) {
-            // Ranges and names differ between models: the command is checked
-            // again against the camera's own, keeping the file a folder led to.
-            const std::string path = command.path;
-            BuildTableFor(model);
-            status = PrepareCommand(options.command, options.json, command);
-            command.path = path;
-        }
-    }
-    if (status == kExitDone) {
-        // The trace's lines and a bar redrawn in place cannot share one terminal.
-        command.progress = !options.trace && ::isatty(STDERR_FILENO) == 1;
-        command.verify = !options.noVerify;
-        status = RunCommand(command);
-    }
-    theCamera.TraceChannel(nullptr);
-    return status;
+    return RunOnOneCamera(options, command, notifier);
 }
 
 } // namespace
@@ -201,7 +265,7 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (const std::string problem = ParseOptions(argc, argv, options); !problem.empty()) {
-        return UsageError(problem);
+        return RefusedEarly(options, Refuse(problem));
     }
     if (options.help) {
         std::fputs(HelpText().c_str(), stdout);
@@ -215,7 +279,7 @@ int main(int argc, char** argv) {
     InstallNotifier(&notifier);
     // Every write to a camera is recorded where VRQ_AUDIT says.
     AuditLog::Start("vrqctl", ReleaseText());
-    const int status = Run(options);
+    const int status = Run(options, notifier);
     InstallNotifier(nullptr);
     return CheckedOutput(status);
 }

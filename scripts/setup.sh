@@ -12,11 +12,13 @@ packages=(
   util-linux
   ser2net
   python3
+  nlohmann-json3-dev
   qt6-svg-dev dpkg-dev desktop-file-utils appstream man-db
   lintian
   libtomlplusplus-dev
   python3-dev pybind11-dev python3-pytest
   nettle-dev nlohmann-json3-dev libsystemd-dev
+  python3-jsonschema
 )
 
 missing=()
@@ -30,6 +32,11 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  # A package left half configured by an earlier, interrupted install makes
+  # apt-get refuse every install until dpkg has finished that work.
+  if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" dpkg --configure -a
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,51 +1,28 @@
 #pragma once
 
-// A JSON document read back by a parser that vrqctl does not share: Python's,
-// held strict (one document, no duplicate keys, no NaN or Infinity). The
-// document comes back flat, one entry per scalar, keyed by its path:
-//   parameters[3].name -> "\"TRIGGER POLARITY\""   (each value as JSON text)
+// vrqctl's --json output read back by a parser that vrqctl does not share
+// (Python's, held strict) and checked against the schema the package ships.
+// Each line comes back flat, one entry per scalar, keyed by its path:
+//   result.parameters[3].name -> "\"TRIGGER POLARITY\""   (each value as JSON text)
 #include "vrqctl_process.h"
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace clitest {
 
-inline constexpr const char* kFlattenScript = R"(
-import json, sys
-def unique(pairs):
-    keys = [key for key, _ in pairs]
-    if len(keys) != len(set(keys)):
-        raise ValueError("a key twice")
-    return dict(pairs)
-def refuse(name):
-    raise ValueError(name)
-def walk(path, value):
-    if isinstance(value, dict):
-        if not value:
-            print(path + "={}")
-        for key, item in value.items():
-            walk(path + "." + key if path else key, item)
-    elif isinstance(value, list):
-        if not value:
-            print(path + "=[]")
-        for index, item in enumerate(value):
-            walk(path + "[" + str(index) + "]", item)
-    else:
-        print(path + "=" + json.dumps(value, ensure_ascii=False))
-with open(sys.argv[1], encoding="utf-8") as source:
-    walk("", json.load(source, object_pairs_hook=unique, parse_constant=refuse))
-)";
+using Flat = std::map<std::string, std::string>;
 
-// The flat document, or nothing when `text` is not exactly one valid JSON
-// document (the reason is in `problem`).
-inline std::optional<std::map<std::string, std::string>> ParsedJson(const std::string& text,
-                                                                    std::string& problem) {
+// One flat document per line, or nothing when a line is not exactly one valid
+// JSON document that the schema accepts (the reason is in `problem`).
+inline std::optional<std::vector<Flat>> ParsedAnswers(const std::string& text,
+                                                      std::string& problem) {
     TempDir dir;
-    const std::string path = dir / "document.json";
+    const std::string path = dir / "answers.json";
     WriteBytes(path, text);
-    Child python("/usr/bin/python3", {"-c", kFlattenScript, path});
+    Child python("/usr/bin/python3", {CHECK_ANSWERS_SCRIPT, VRQCTL_SCHEMA_PATH, path});
     if (!python.Started()) {
         problem = "python3 did not start";
         return std::nullopt;
@@ -55,12 +32,25 @@ inline std::optional<std::map<std::string, std::string>> ParsedJson(const std::s
         problem = parsed.err;
         return std::nullopt;
     }
-    std::map<std::string, std::string> flat;
+    std::vector<Flat> answers;
     for (const std::string& line : Lines(parsed.out)) {
+        const std::size_t colon = line.find(':');
         const std::size_t equals = line.find('=');
-        flat[line.substr(0, equals)] = line.substr(equals + 1);
+        const std::size_t number = std::stoul(line.substr(0, colon));
+        answers.resize(std::max(answers.size(), number + 1));
+        answers[number][line.substr(colon + 1, equals - colon - 1)] = line.substr(equals + 1);
     }
-    return flat;
+    return answers;
+}
+
+// The one answer of `text`, or nothing as above (also when there are several).
+inline std::optional<Flat> ParsedAnswer(const std::string& text, std::string& problem) {
+    auto answers = ParsedAnswers(text, problem);
+    if (answers && answers->size() != 1) {
+        problem = "one line expected, not " + std::to_string(answers->size());
+        return std::nullopt;
+    }
+    return answers ? std::optional<Flat>(answers->front()) : std::nullopt;
 }
 
 } // namespace clitest

@@ -53,8 +53,8 @@ TEST(VrqctlCommandLine, UsageErrorsExitWith2BeforeAnyCameraIsOpened) {
         std::string usage;   // the usage line that follows
     };
     const std::string general = "usage: vrqctl [OPTIONS] COMMAND [ARGUMENTS]";
-    const std::string get = "usage: vrqctl [OPTIONS] get PARAMETER";
-    const std::string set = "usage: vrqctl [OPTIONS] set PARAMETER VALUE";
+    const std::string get = "usage: vrqctl [OPTIONS] get PARAMETER ...";
+    const std::string set = "usage: vrqctl [OPTIONS] set PARAMETER VALUE | PARAMETER=VALUE ...";
     const std::string raw = "usage: vrqctl [OPTIONS] raw [--read] TEXT";
     const std::vector<Case> cases = {
         {NoCamera({"frobnicate"}), "unknown command 'frobnicate'", general},

@@ -1,8 +1,8 @@
 // vrqctl diff and the read-back of a verified load, against vrq-camsim.
+#include "json_document.h"
 #include "vrqctl_process.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -28,16 +28,25 @@ TEST(VrqctlDiff, NamesExactlyTheParameterSetSinceTheSaveUntilALoad) {
     EXPECT_EQ(Lines(differ.out), std::vector<std::string>{"10\tGAIN\t0\t100\t0.00 dB\t4.00 dB"});
     EXPECT_EQ(Lines(differ.err), std::vector<std::string>{kNotCompared});
 
+    // Differences are diff's answer, not a failure: ok stays true, the status tells them.
     const clitest::Outcome json = RunVrqctl({"--json", "--port", camera.Link(), "diff", file});
     EXPECT_EQ(json.status, 3) << json.err;
-    const auto document = nlohmann::json::parse(json.out);
-    EXPECT_EQ(document["file"], file);
-    ASSERT_EQ(document["differences"].size(), 1u);
-    EXPECT_EQ(document["differences"][0]["index"], 10);
-    EXPECT_EQ(document["differences"][0]["name"], "GAIN");
-    EXPECT_EQ(document["differences"][0]["fileValue"], 0);
-    EXPECT_EQ(document["differences"][0]["cameraValue"], 100);
-    EXPECT_EQ(document["differences"][0]["cameraText"], "4.00 dB");
+    std::string problem;
+    const auto answer = clitest::ParsedAnswer(json.out, problem);
+    ASSERT_TRUE(answer.has_value()) << problem << "\nin: " << json.out;
+    const clitest::Flat expected = {
+        {"device", "\"" + camera.Link() + "\""},
+        {"ok", "true"},
+        {"result.model", "\"VR-Q410PLK/SLK\""},
+        {"result.file", "\"" + file + "\""},
+        {"result.differences[0].index", "10"},
+        {"result.differences[0].name", "\"GAIN\""},
+        {"result.differences[0].fileValue", "0"},
+        {"result.differences[0].cameraValue", "100"},
+        {"result.differences[0].fileText", "\"0.00 dB\""},
+        {"result.differences[0].cameraText", "\"4.00 dB\""},
+    };
+    EXPECT_EQ(*answer, expected);
 
     ASSERT_EQ(RunVrqctl({"--port", camera.Link(), "load", file}).status, 0);
     const clitest::Outcome same = RunVrqctl({"--port", camera.Link(), "diff", file});
@@ -45,7 +54,10 @@ TEST(VrqctlDiff, NamesExactlyTheParameterSetSinceTheSaveUntilALoad) {
     EXPECT_EQ(same.out, "");
     const clitest::Outcome sameJson = RunVrqctl({"--json", "--port", camera.Link(), "diff", file});
     EXPECT_EQ(sameJson.status, 0) << sameJson.err;
-    EXPECT_TRUE(nlohmann::json::parse(sameJson.out)["differences"].empty());
+    const auto sameAnswer = clitest::ParsedAnswer(sameJson.out, problem);
+    ASSERT_TRUE(sameAnswer.has_value()) << problem << "\nin: " << sameJson.out;
+    EXPECT_EQ(sameAnswer->at("ok"), "true");
+    EXPECT_EQ(sameAnswer->at("result.differences"), "[]");
 }
 
 TEST(VrqctlDiff, RowsSharingARegisterAreComparedByTheRowWrittenLast) {

@@ -3,6 +3,7 @@
 // default), `vrqctl ports`, and the camera's own model chosen by its name.
 #include "camera_identity.h"
 #include "pty_camera.h"
+#include "json_document.h"
 #include "vrqctl_process.h"
 
 #include <filesystem>
@@ -91,7 +92,8 @@ TEST(VrqctlFindCamera, ComNumbersResolveLikeTheDesktopApplication) {
     const clitest::Outcome json = RunVrqctl({"--json", "ports"}, environment);
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(
-        json.out.rfind("{\"com\":[{\"com\":1,\"device\":\"/dev/ttyS0\",\"source\":\"default\"},"
+        json.out.rfind("{\"device\":null,\"ok\":true,\"result\":"
+                       "{\"com\":[{\"com\":1,\"device\":\"/dev/ttyS0\",\"source\":\"default\"},"
                        "{\"com\":2,\"device\":\"" +
                            camera.Link() + "\",\"source\":\"profile\"},{\"com\":3,",
                        0),
@@ -99,6 +101,8 @@ TEST(VrqctlFindCamera, ComNumbersResolveLikeTheDesktopApplication) {
         << json.out;
     EXPECT_NE(json.out.find("],\"devices\":["), std::string::npos) << json.out;
     EXPECT_EQ(json.out.back(), '\n');
+    std::string problem;
+    EXPECT_TRUE(clitest::ParsedAnswer(json.out, problem)) << problem;
 }
 
 // One mapping to a very long path is shown once, not as the width of every row.

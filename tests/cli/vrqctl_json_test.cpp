@@ -1,5 +1,5 @@
-// vrqctl --json: one JSON document per run, read back by a parser of its own
-// and checked against the plain output of the same camera.
+// vrqctl --json: one answer per camera, read back by a parser of its own,
+// checked against the schema and against the plain output of the same camera.
 #include "json_document.h"
 #include "vrqctl_process.h"
 
@@ -14,22 +14,31 @@ using clitest::Camsim;
 using clitest::Lines;
 using clitest::RunVrqctl;
 using clitest::TempDir;
-using Flat = std::map<std::string, std::string>;
+using clitest::Flat;
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// The document vrqctl printed, flat; fails the test when it is not valid JSON.
-Flat Document(const std::vector<std::string>& arguments) {
+// The result of the one answer vrqctl printed, flat, without its "result."
+// prefix; fails the test when the answer is not valid, not the schema's or
+// not a success on `device` (JSON text: null for no camera).
+Flat Document(const std::vector<std::string>& arguments, const std::string& device) {
     const clitest::Outcome run = RunVrqctl(arguments);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Lines(run.out).size(), 1u) << "one line: " << run.out;
     std::string problem;
-    const auto flat = clitest::ParsedJson(run.out, problem);
-    EXPECT_TRUE(flat.has_value()) << problem << "\nin: " << run.out;
-    return flat.value_or(Flat{});
+    const auto answer = clitest::ParsedAnswer(run.out, problem);
+    EXPECT_TRUE(answer.has_value()) << problem << "\nin: " << run.out;
+    Flat result;
+    for (const auto& [path, value] : answer.value_or(Flat{})) {
+        if (path.rfind("result.", 0) == 0) {
+            result[path.substr(7)] = value;
+        } else {
+            EXPECT_EQ(value, path == "ok" ? "true" : device) << path;
+        }
+    }
+    return result;
 }
 
 void RunToEnd(const std::vector<std::string>& arguments) {
@@ -70,7 +79,7 @@ TEST(VrqctlJson, ReadAllHoldsEveryLineWithThePanelsTexts) {
         ASSERT_EQ(lines.status, 0) << lines.err;
         std::vector<std::string> asJson = connection;
         asJson.insert(asJson.end(), {"--json", "read-all"});
-        const Flat document = Document(asJson);
+        const Flat document = Document(asJson, Quoted(camsim.Link()));
 
         EXPECT_EQ(document.at("model"),
                   Quoted(c.model == "0" ? "VR-Q410PLK/SLK" : "VR-Q440PLK/SLK"));
@@ -101,17 +110,28 @@ TEST(VrqctlJson, ReadAllHoldsEveryLineWithThePanelsTexts) {
     }
 }
 
-TEST(VrqctlJson, GetIsOneParameterObject) {
+TEST(VrqctlJson, GetListsTheParametersInTheOrderNamed) {
     TempDir dir;
     Camsim camsim(dir, {});
     ASSERT_TRUE(camsim.Serving());
     RunToEnd({"--port", camsim.Link(), "set", "gain", "462"});
     RunToEnd({"--port", camsim.Link(), "set", "1", "3"});
-    EXPECT_EQ(
-        Document({"--port", camsim.Link(), "--json", "get", "GAIN"}),
-        (Flat{{"index", "10"}, {"name", "\"GAIN\""}, {"value", "462"}, {"text", "\"18.48 dB\""}}));
-    EXPECT_EQ(Document({"--port", camsim.Link(), "--json", "get", "1"}),
-              (Flat{{"index", "1"}, {"name", "\"SHUTTER SPEED\""}, {"value", "3"}}));
+    const std::string device = Quoted(camsim.Link());
+    EXPECT_EQ(Document({"--port", camsim.Link(), "--json", "get", "GAIN"}, device),
+              (Flat{{"model", "\"VR-Q410PLK/SLK\""},
+                    {"parameters[0].index", "10"},
+                    {"parameters[0].name", "\"GAIN\""},
+                    {"parameters[0].value", "462"},
+                    {"parameters[0].text", "\"18.48 dB\""}}));
+    EXPECT_EQ(Document({"--port", camsim.Link(), "--json", "get", "1", "gain"}, device),
+              (Flat{{"model", "\"VR-Q410PLK/SLK\""},
+                    {"parameters[0].index", "1"},
+                    {"parameters[0].name", "\"SHUTTER SPEED\""},
+                    {"parameters[0].value", "3"},
+                    {"parameters[1].index", "10"},
+                    {"parameters[1].name", "\"GAIN\""},
+                    {"parameters[1].value", "462"},
+                    {"parameters[1].text", "\"18.48 dB\""}}));
 }
 
 TEST(VrqctlJson, IdentityHoldsWhatThePlainIdentityShows) {
@@ -127,7 +147,8 @@ TEST(VrqctlJson, IdentityHoldsWhatThePlainIdentityShows) {
     ASSERT_EQ(expected.size(), 5u) << plain.out;
     EXPECT_EQ(expected.at("model"), "\"VR-Q23PLK/SLK\"");
     EXPECT_EQ(expected.at("index"), "5");
-    EXPECT_EQ(Document({"--simulate", "--model", "5", "--json", "identity"}), expected);
+    EXPECT_EQ(Document({"--simulate", "--model", "5", "--json", "identity"}, "\"simulated\""),
+              expected);
 }
 
 TEST(VrqctlJson, ShowCarriesTheFilesValuesAndTexts) {
@@ -138,7 +159,7 @@ TEST(VrqctlJson, ShowCarriesTheFilesValuesAndTexts) {
     const std::string path = dir / "settings.h57";
     clitest::WriteBytes(path, clitest::SettingsBytes(values));
     const Flat document =
-        Document({"--port", "/nonexistent/vrq-tty", "--model", "4", "--json", "show", path});
+        Document({"--port", "/nonexistent/vrq-tty", "--model", "4", "--json", "show", path}, "null");
     EXPECT_EQ(document.at("model"), "\"VR-Q440PLK/SLK\"");
     EXPECT_EQ(document.at("parameters[128].index"), "128");
     EXPECT_EQ(document.count("parameters[129].index"), 0u);
@@ -147,29 +168,6 @@ TEST(VrqctlJson, ShowCarriesTheFilesValuesAndTexts) {
     EXPECT_EQ(document.at("parameters[60].value"), "7");
     EXPECT_EQ(document.at("parameters[10].text"), "\"10.7400 dB\"");
     EXPECT_EQ(document.at("parameters[26].text"), "\"494\"");
-}
-
-TEST(VrqctlJson, CommandsWithoutJsonOutputRefuseItAndSendNothing) {
-    TempDir dir;
-    const std::string log = dir / "messages.log";
-    Camsim camsim(dir, {"--log", log});
-    ASSERT_TRUE(camsim.Serving());
-    const std::string file = dir / "settings.h57";
-    clitest::WriteBytes(file, clitest::SettingsBytes(std::vector<std::int32_t>(129, 0)));
-    const std::vector<std::vector<std::string>> commands = {
-        {"set", "gain", "5"}, {"write-all"},   {"save", dir / "out.h57"},
-        {"load", file},       {"raw", "01FF"}, {"raw", "--read", "01FF"},
-    };
-    for (const std::vector<std::string>& command : commands) {
-        SCOPED_TRACE(command[0]);
-        std::vector<std::string> arguments = {"--port", camsim.Link(), "--json"};
-        arguments.insert(arguments.end(), command.begin(), command.end());
-        const clitest::Outcome run = RunVrqctl(arguments);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(Lines(run.err).at(0), "vrqctl: " + command[0] + " has no --json output");
-    }
-    EXPECT_EQ(clitest::FileText(log), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // vrqctl on several cameras in one run: each vrq-camsim on its own
 // pseudo-terminal, all driven at once.
 #include "device_server.h"
+#include "json_document.h"
 #include "vrqctl_process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 namespace {
 
 using clitest::Camsim;
+using clitest::Child;
 using clitest::FileText;
 using clitest::Lines;
 using clitest::NowMs;
@@ -212,12 +214,13 @@ TEST(VrqctlManyCameras, JsonGivesOneObjectPerCamera) {
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
                   "{\"device\":\"" + working.Link() +
-                      "\",\"ok\":true,\"result\":{\"index\":10,\"name\":\"GAIN\",\"value\":0,"
-                      "\"text\":\"0.00 dB\"},\"error\":null}",
+                      "\",\"ok\":true,\"result\":{\"model\":\"VR-Q410PLK/SLK\",\"parameters\":"
+                      "[{\"index\":10,\"name\":\"GAIN\",\"value\":0,\"text\":\"0.00 dB\"}]}}",
                   "{\"device\":\"" + nakking.Link() +
-                      "\",\"ok\":false,\"result\":null,\"error\":{\"code\":20,\"message\":"
-                      "\"ERROR - Unexpected character received from camera unit.\",\"detail\":"
-                      "\"\"}}"}));
+                      "\",\"ok\":false,\"error\":{\"code\":20,\"message\":"
+                      "\"ERROR - Unexpected character received from camera unit.\"}}"}));
+    std::string problem;
+    EXPECT_TRUE(clitest::ParsedAnswers(run.out, problem)) << problem;
 }
 
 TEST(VrqctlManyCameras, PortsFileListsTheDevices) {
@@ -257,6 +260,71 @@ TEST(VrqctlManyCameras, CommandLineMistakesAreRefusedBeforeAnyCameraIsOpened) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("vrqctl: " + c.message), std::string::npos) << run.err;
     }
+}
+
+// A name that cannot lead to a line is known before anything is sent: no
+// camera is opened, so the good ones listed before it are not written either.
+TEST(VrqctlManyCameras, AMalformedDeviceNameIsRefusedBeforeAnyCameraIsOpened) {
+    TempDir dir;
+    const std::string log = dir / "received.log";
+    Camsim camera(dir, {"--log", log});
+    ASSERT_TRUE(camera.Serving());
+    const std::string list = dir / "line.ports";
+    WriteBytes(list, camera.Link() + "\nrfc2217://127.0.0.1\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--ports-file", list}, {}, "rfc2217://127.0.0.1: the port is missing"},
+        {{"--port", camera.Link(), "--port", "socket://:4001"},
+         {},
+         "socket://:4001: the host is missing"},
+        {{"--port", "socket://127.0.0.1:99999"},
+         {},
+         "socket://127.0.0.1:99999: the port must be a number from 1 to 65535"},
+        {{"--com", "1", "--com", "2"},
+         {"VRQ_COM1=" + camera.Link(), "VRQ_COM2=rfc2217://plant-server"},
+         "COM2 maps to rfc2217://plant-server: the port is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--model", "0", "write-all"});
+        const clitest::Outcome run = RunVrqctl(arguments, c.environment);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("vrqctl: " + c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(FileText(log), "") << "nothing reached the camera";
+}
+
+// vrqctl under an address-space limit that leaves room for a few dozen
+// threads' stacks only.
+clitest::Outcome RunVrqctlWithLittleMemory(const std::vector<std::string>& arguments) {
+    std::vector<std::string> shell = {"-c", "ulimit -v 200000 && exec \"$0\" \"$@\"",
+                                      VRQCTL_PATH};
+    shell.insert(shell.end(), arguments.begin(), arguments.end());
+    Child child("/bin/sh", shell);
+    return child.Started() ? child.Finish() : clitest::Outcome{};
+}
+
+TEST(VrqctlManyCameras, AThreadThatCannotStartFailsItsCameraNotTheRun) {
+    if (RunVrqctlWithLittleMemory({"--version"}).status != 0) {
+        GTEST_SKIP() << "this build cannot start under the limit (a sanitizer's shadow memory)";
+    }
+    std::vector<std::string> arguments = {"--model", "0"};
+    for (int n = 1; n <= 100; ++n) {
+        arguments.insert(arguments.end(), {"--port", "/nonexistent/tty" + std::to_string(n)});
+    }
+    arguments.insert(arguments.end(), {"get", "gain"});
+    const clitest::Outcome run = RunVrqctlWithLittleMemory(arguments);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(": cannot start a thread for this camera: "), std::string::npos)
+        << run.err;
+    EXPECT_NE(Lines(run.err).back().find("vrqctl: 100 of 100 cameras failed: "), std::string::npos)
+        << run.err;
 }
 
 // A ports file is read as a bounded regular file of text: a device, a FIFO,

@@ -6,6 +6,7 @@
 #include "camera_model.h"
 #include "camera_unit.h"
 #include "error_codes.h"
+#include "error_text.h"
 #include "gui_notifier.h"
 #include "pty_camera.h"
 #include "scripted_prompts.h"

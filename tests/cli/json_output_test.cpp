@@ -1,15 +1,15 @@
-#include "json_writer.h"
+#include "json_output.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(JsonWriterTest, PlacesCommasBetweenMembersAndElements) {
-    JsonWriter json;
-    json.BeginObject().Key("a").Integer(1).Key("b").BeginArray();
-    json.Integer(-2).String("x").Boolean(true).Null().BeginObject().EndObject();
-    json.EndArray().Key("c").BeginArray().EndArray().EndObject();
-    EXPECT_EQ(json.Text(), R"({"a":1,"b":[-2,"x",true,null,{}],"c":[]})");
+TEST(JsonOutputTest, KeepsMembersInTheOrderAdded) {
+    Json json;
+    json["c"] = 1;
+    json["a"] = Json::array({-2, "x", true, nullptr, Json::object()});
+    json["b"] = Json::array();
+    EXPECT_EQ(JsonText(json), R"({"c":1,"a":[-2,"x",true,null,{}],"b":[]})");
 }
 
 struct QuotingCase {
@@ -21,7 +21,7 @@ struct QuotingCase {
 class JsonQuotingTest : public testing::TestWithParam<QuotingCase> {};
 
 TEST_P(JsonQuotingTest, EscapesWhatJsonForbids) {
-    EXPECT_EQ(JsonQuoted(GetParam().text), GetParam().quoted);
+    EXPECT_EQ(JsonText(GetParam().text), GetParam().quoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QuotingCase{"NulInside", std::string("a\0b", 3), R"("a\u0000b")"},
                     QuotingCase{"ValidUtf8Kept", "\xC2\xB5s", "\"\xC2\xB5s\""},
                     QuotingCase{"StrayHighByte", "\xB5s", R"("\ufffds")"},
-                    QuotingCase{"CutSequence", "a\xE3\x81", R"("a\ufffd\ufffd")"},
+                    // One U+FFFD for the longest start of a sequence, as Unicode advises.
+                    QuotingCase{"CutSequence", "a\xE3\x81", R"("a\ufffd")"},
                     QuotingCase{"OverlongSlash", "\xC0\xAF", R"("\ufffd\ufffd")"}),
     [](const testing::TestParamInfo<QuotingCase>& info) { return std::string(info.param.name); });
 
