@@ -19,8 +19,9 @@ std::string WindowTitle() {
 
 // The Interface menu, second in the menu bar.
 constexpr int kInterfaceMenu = 1;
-// Where the separator before the service commands sits once they are gone.
-constexpr int kServiceSeparatorPosition = 2;
+// Where the separator before the service commands sits once they are gone:
+// after Read From Camera, Write To Camera and Compare with Camera.
+constexpr int kServiceSeparatorPosition = 3;
 
 } // namespace
 

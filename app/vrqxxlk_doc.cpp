@@ -1,6 +1,9 @@
 #include "vrqxxlk_doc.h"
 
+#include "camera_comparison.h"
+#include "camera_model.h"
 #include "camera_unit.h"
+#include "compare_dlg.h"
 #include "document_manager.h"
 #include "file_value_ranges.h"
 #include "manual_command_dlg.h"
@@ -13,6 +16,8 @@
 #include "shell_strings.h"
 #include "string_ids.h"
 #include "string_table.h"
+#include "template_language.h"
+#include "value_text.h"
 
 #include <filesystem>
 
@@ -33,6 +38,25 @@ void ShowOutOfRange(const std::vector<OutOfRangeValue>& problems) {
     for (const OutOfRangeValue& problem : problems) {
         request.detail += "\n" + DescribeOutOfRange(theCamera, problem);
     }
+    CurrentPrompts().ShowMessage(request);
+}
+
+// As the panel shows it: its text where it has one (with the unit), else the count.
+std::string ValueText(int index, std::int32_t value) {
+    return ParameterValueText(theCamera, CameraModel, index, value)
+        .value_or(std::to_string(value));
+}
+
+std::string NameOf(int index) {
+    std::string name;
+    theCamera.GetName(index, name);
+    return name;
+}
+
+void ShowComparisonBox(const std::string& text) {
+    MessageBoxRequest request;
+    request.text = text;
+    request.icon = MessageIcon::Information;
     CurrentPrompts().ShowMessage(request);
 }
 
@@ -136,6 +160,9 @@ bool CVRQXXLKDoc::OnCommand(CommandMessage& message) {
     case CommandId::kCommandMenuKey:
         OnCommandMenu();
         return true;
+    case CommandId::kCompareWithCamera:
+        OnCompareWithCamera();
+        return true;
     default:
         return false;
     }
@@ -197,4 +224,61 @@ void CVRQXXLKDoc::OnCommandMenu() {
         request.ownerless = true;
         CurrentPrompts().ShowMessage(request);
     }
+}
+
+// A stopped compare shows nothing but the status bar's "Stopped.", and a
+// failed one its error; neither changes the document.
+void CVRQXXLKDoc::OnCompareWithCamera() {
+    std::vector<ValueDifference> differences;
+    if (CompareDocumentWithCamera(theCamera, differences) < 0) {
+        theCamera.ShowLastError();
+        return;
+    }
+    if (differences.empty()) {
+        ShowComparisonBox(CompareTextsIn(SystemTemplateLanguage()).sameSettings);
+        return;
+    }
+    OfferCompareChoices(differences);
+}
+
+void CVRQXXLKDoc::OfferCompareChoices(const std::vector<ValueDifference>& differences) {
+    std::vector<CCompareDlg::Row> rows;
+    for (const ValueDifference& difference : differences) {
+        rows.push_back({NameOf(difference.index), ValueText(difference.index, difference.expected),
+                        ValueText(difference.index, difference.held)});
+    }
+    CCompareDlg dialog(rows, SystemTemplateLanguage(), m_owner);
+    switch (dialog.Ask()) {
+    case CCompareDlg::kWriteDifferences:
+        WriteDifferencesToCamera(differences);
+        break;
+    case CCompareDlg::kTakeCameraValues:
+        TakeCameraValues(differences);
+        break;
+    default:
+        break;
+    }
+}
+
+void CVRQXXLKDoc::WriteDifferencesToCamera(const std::vector<ValueDifference>& differences) {
+    std::vector<ValueDifference> left;
+    if (WriteDifferences(theCamera, differences, left) < 0 || left.empty()) {
+        return;
+    }
+    std::string text = CompareTextsIn(SystemTemplateLanguage()).notTaken;
+    for (const ValueDifference& difference : left) {
+        text += "\n" + NameOf(difference.index) + ": " +
+                ValueText(difference.index, difference.expected) + " -> " +
+                ValueText(difference.index, difference.held);
+    }
+    AppMessageBox(text);
+}
+
+// As after Read From Camera: the document holds what the camera holds.
+void CVRQXXLKDoc::TakeCameraValues(const std::vector<ValueDifference>& differences) {
+    for (const ValueDifference& difference : differences) {
+        theCamera.SetValue(difference.index, difference.held, false);
+    }
+    SetModifiedFlag(true);
+    UpdateAllViews(nullptr, 0);
 }

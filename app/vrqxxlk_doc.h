@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camera_readback.h"
 #include "command_menu_dlg.h"
 #include "panel_document.h"
 #include "sdi_document.h"
@@ -51,6 +52,7 @@ public:
     void OnSerialPort();
     void OnManualCommand();
     void OnCommandMenu();
+    void OnCompareWithCamera();
 
     // The command menu dialog the document keeps; nullptr before the first
     // Command Menu command.
@@ -58,6 +60,9 @@ public:
 
 private:
     int Noted(int result);
+    void OfferCompareChoices(const std::vector<ValueDifference>& differences);
+    void WriteDifferencesToCamera(const std::vector<ValueDifference>& differences);
+    void TakeCameraValues(const std::vector<ValueDifference>& differences);
 
     DocumentManager* m_manager = nullptr;
     QPointer<QWidget> m_owner;

@@ -7,8 +7,8 @@
 #include "json_output.h"
 #include "options.h"
 #include "settings_input.h"
-#include "slider_logic.h"
 #include "user_notifier.h"
+#include "value_text.h"
 
 #include <mutex>
 
@@ -20,17 +20,8 @@ std::string NameOf(const CCameraUnit& camera, int index) {
     return name;
 }
 
-// The panel's text for the value without the blanks it centres a count with.
 std::optional<std::string> PanelText(const CCameraUnit& camera, int index, std::int32_t value) {
-    auto text = ParameterSliderText(camera, CameraModel, index, value);
-    if (!text) {
-        return std::nullopt;
-    }
-    const std::size_t first = text->find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return text->substr(first, text->find_last_not_of(' ') - first + 1);
+    return ParameterValueText(camera, CameraModel, index, value);
 }
 
 // Once per run, however many cameras are compared.

@@ -20,6 +20,7 @@ const MenuTemplate& MainMenuTemplate() {
                                             {kManualCommand, "Manual Command...", 0},
                                             {kReadFromCamera, "&Read From Camera\tCtrl+R", 0},
                                             {kWriteToCamera, "&Write To Camera\tCtrl+W", 0},
+                                            {kCompareWithCamera, "&Compare with Camera...", 0},
                                             kSeparator,
                                             {kSerialPort, "Seria&l Port...\tCtrl+L ", 0},
                                             {kCommandMenu, "Command Menu ", 0},

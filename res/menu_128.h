@@ -16,6 +16,7 @@ inline constexpr int kWriteToCameraKey = 32776;
 inline constexpr int kManualCommand = 32777;
 inline constexpr int kCommandMenu = 32779;
 inline constexpr int kCommandMenuKey = 32780;
+inline constexpr int kCompareWithCamera = 32781;
 inline constexpr int kFileNew = 57600;
 inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileSave = 57603;

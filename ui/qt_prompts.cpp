@@ -1,5 +1,6 @@
 #include "qt_prompts.h"
 
+#include "arrow_while_asking.h"
 #include "control_hold.h"
 #include "string_ids.h"
 #include "string_table.h"
@@ -43,27 +44,6 @@ QString NameFilter(const FileFilter& filter) {
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
     return name + QStringLiteral(" (") + patterns + QLatin1Char(')');
 }
-
-// A prompt waits for an answer: it shows the ordinary arrow, also while an
-// operation under way has set the busy cursor.
-class ArrowWhileAsking {
-public:
-    ArrowWhileAsking() : m_busy(QApplication::overrideCursor() != nullptr) {
-        if (m_busy) {
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-        }
-    }
-    ~ArrowWhileAsking() {
-        if (m_busy) {
-            QApplication::restoreOverrideCursor();
-        }
-    }
-    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
-    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
-
-private:
-    bool m_busy;
-};
 
 } // namespace
 

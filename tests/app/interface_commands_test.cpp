@@ -56,9 +56,9 @@ TEST(MainFrameMenu, OnlyTheServiceBuildKeepsTheServiceCommands) {
         const char* executable;
         std::vector<int> items;
     } cases[] = {
-        {"/usr/local/bin/Service Bench Unlocked", {32777, 32773, 32775, 0, 32772, 32779}},
-        {"/usr/bin/vrq-remote", {32773, 32775}},
-        {"/usr/bin/service-bench-unlocked", {32773, 32775}},
+        {"/usr/local/bin/Service Bench Unlocked", {32777, 32773, 32775, 32781, 0, 32772, 32779}},
+        {"/usr/bin/vrq-remote", {32773, 32775, 32781}},
+        {"/usr/bin/service-bench-unlocked", {32773, 32775, 32781}},
     };
     for (const auto& c : cases) {
         CMainFrame frame(c.executable);

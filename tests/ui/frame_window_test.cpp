@@ -90,7 +90,7 @@ TEST_F(FrameWindowTest, MenuComesFromMenu128) {
     EXPECT_EQ(frame.Popup(3), nullptr);
     EXPECT_EQ(Commands(frame.Popup(0)),
               (std::vector<int>{57601, 57603, 57604, 0, 57616, 0, 57665}));
-    EXPECT_EQ(Commands(frame.Popup(1)), (std::vector<int>{32777, 32773, 32775, 0, 32772, 32779}));
+    EXPECT_EQ(Commands(frame.Popup(1)), (std::vector<int>{32777, 32773, 32775, 32781, 0, 32772, 32779}));
     EXPECT_EQ(frame.MenuAction(32772)->text(), "Seria&l Port...\tCtrl+L ");
     EXPECT_TRUE(frame.MenuAction(32772)->shortcut().isEmpty());
     EXPECT_FALSE(frame.MenuAction(57616)->isEnabled());
@@ -111,10 +111,10 @@ TEST_F(FrameWindowTest, KeysWorkAfterTheMenuIsTrimmed) {
     EXPECT_TRUE(frame.RemoveMenuItem(32777));
     EXPECT_TRUE(frame.RemoveMenuItem(32772));
     EXPECT_TRUE(frame.RemoveMenuItem(32779));
-    EXPECT_TRUE(frame.RemoveMenuItemAt(1, 2));
+    EXPECT_TRUE(frame.RemoveMenuItemAt(1, 3));
     EXPECT_FALSE(frame.RemoveMenuItem(32777));
-    EXPECT_FALSE(frame.RemoveMenuItemAt(1, 2));
-    EXPECT_EQ(Commands(frame.Popup(1)), (std::vector<int>{32773, 32775}));
+    EXPECT_FALSE(frame.RemoveMenuItemAt(1, 3));
+    EXPECT_EQ(Commands(frame.Popup(1)), (std::vector<int>{32773, 32775, 32781}));
 
     frame.show();
     frame.activateWindow();
