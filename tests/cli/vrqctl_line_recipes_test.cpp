@@ -156,7 +156,7 @@ TEST_F(VrqctlLineFourPositions, ApplyThenDiffHoldsAndASetDrifts) {
     ASSERT_EQ(RunVrqctl({"--port", m_cameras[1]->Link(), "set", "gain", "5"}).status, 0);
     diff = RunVrqctl({"line", "diff", line, "A"});
     EXPECT_EQ(diff.status, 3) << diff.err;
-    EXPECT_EQ(Lines(diff.out), std::vector<std::string>{"side\t10\tGAIN\t301\t5"}) << diff.err;
+    EXPECT_EQ(Lines(diff.out), std::vector<std::string>{"side\t10\tGAIN\t301\t5\t10.7758 dB\t0.1790 dB"}) << diff.err;
 
     apply = Vrqctl({"line", "apply", line, "B"});
     ASSERT_EQ(apply.status, 0) << apply.out << apply.err;
@@ -287,7 +287,7 @@ TEST(VrqctlLineRecipes, AWrongLineFileOrProductOpensNothing) {
          "line.toml:7:"},
         {"missing recipe", top + side + "[product.A]\ntop = \"A-top.H57\"\nside = \"none.H57\"\n",
          {"diff", "A"},
-         "line.toml:10: the recipe of position 'side'"},
+         "line.toml:11: the recipe of position 'side'"},
         {"two positions on one camera",
          top + sameCamera + "[product.A]\ntop = \"A-top.H57\"\nside = \"A-side.H57\"\n",
          {"apply", "A"},
