@@ -72,8 +72,8 @@ void RunCommandOn(const Command& command, CameraRun& run) {
     }
     Command own = command;
     // A folder that save or diff names holds each camera's own file.
-    if ((own.verb == Command::Verb::Save || own.verb == Command::Verb::Diff) &&
-        !own.path.empty() && own.path.back() == '/') {
+    if ((own.verb == Command::Verb::Save || own.verb == Command::Verb::Diff) && !own.path.empty() &&
+        own.path.back() == '/') {
         own.path += SaveFileName(run.name);
     }
     run.outcome = RunCommand(own, *run.camera, output.File());

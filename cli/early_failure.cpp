@@ -1,5 +1,7 @@
 #include "early_failure.h"
 
+#include "camera_answer.h"
+
 #include <cstdio>
 
 namespace {
@@ -20,6 +22,19 @@ int FileProblem(const std::string& message) {
     return kExitFailed;
 }
 
+int RefuseFile(const std::string& message) {
+    lastFailure = {kCodeFile, message, {}};
+    std::fprintf(stderr, "vrqctl: %s\n", message.c_str());
+    return kExitBadCommand;
+}
+
 const CameraError& LastEarlyFailure() {
     return lastFailure;
+}
+
+int RefusedEarly(const Options& options, int status) {
+    if (options.json) {
+        PrintAnswer(CameraAnswer(std::nullopt, lastFailure));
+    }
+    return status;
 }

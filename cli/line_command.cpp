@@ -1,6 +1,7 @@
 #include "line_command.h"
 
 #include "commands.h"
+#include "early_failure.h"
 #include "line_file.h"
 #include "line_positions.h"
 #include "line_recipes.h"
@@ -21,6 +22,10 @@ struct LineVerb {
 
 constexpr LineVerb kLineVerbs[] = {{"check", 0}, {"apply", 1}, {"diff", 1}, {"save", 1}};
 
+std::string SavedFile(const std::string& folder, const PositionRun& run) {
+    return (std::filesystem::path(folder) / (run.position->name + ".H57")).string();
+}
+
 // Saves the position's settings into DIR/POSITION.H57 once its camera is the
 // model the line file names: another model's values would be read by the
 // wrong table.
@@ -31,7 +36,7 @@ void SavePosition(const std::string& folder, PositionRun& run) {
     }
     Command save;
     save.verb = Command::Verb::Save;
-    save.path = (std::filesystem::path(folder) / (run.position->name + ".H57")).string();
+    save.path = SavedFile(folder, run);
     const CommandOutcome saved = RunCommand(save, *run.camera, stdout);
     run.status = saved.status;
     if (!saved.Ok()) {
@@ -46,7 +51,7 @@ std::string SaveResult(const PositionRun& run, const std::string& folder) {
     if (run.status != kExitDone) {
         return "not saved: " + run.notifier.Message();
     }
-    return "saved " + (std::filesystem::path(folder) / (run.position->name + ".H57")).string() +
+    return "saved " + SavedFile(folder, run) +
            (run.state == PositionState::Replaced ? "; " + StateText(run) : "");
 }
 
@@ -66,11 +71,11 @@ int SaveStatus(const std::vector<PositionRun>& runs) {
 int CheckLine(const Options& options, const LineFile::Line& line) {
     std::vector<PositionRun> runs = PreparePositions(line);
     if (runs.empty()) {
-        return kExitBadCommand;
+        return RefusedEarly(options, kExitBadCommand);
     }
     IdentifyEveryPosition(options, runs);
     for (const PositionRun& run : runs) {
-        PrintPosition(run, StateText(run));
+        ReportPosition(run, options.json, StateText(run), {{"outcome", StateText(run)}});
     }
     return CheckStatus(runs);
 }
@@ -78,16 +83,21 @@ int CheckLine(const Options& options, const LineFile::Line& line) {
 int SaveLine(const Options& options, const LineFile::Line& line, const std::string& folder) {
     std::error_code ignored;
     if (!std::filesystem::is_directory(folder, ignored)) {
-        return UsageError("line save: '" + folder + "' is no folder", kSynopsis);
+        return RefusedEarly(options, Refuse("line save: '" + folder + "' is no folder", kSynopsis));
     }
     std::vector<PositionRun> runs = PreparePositions(line);
     if (runs.empty()) {
-        return kExitBadCommand;
+        return RefusedEarly(options, kExitBadCommand);
     }
     IdentifyEveryPosition(options, runs);
     OnEveryPosition(runs, [&folder](PositionRun& run) { SavePosition(folder, run); });
     for (const PositionRun& run : runs) {
-        PrintPosition(run, SaveResult(run, folder));
+        const std::string result = SaveResult(run, folder);
+        Json details = {{"outcome", result}};
+        if (run.status == kExitDone) {
+            details["file"] = SavedFile(folder, run);
+        }
+        ReportPosition(run, options.json, result, details);
     }
     return SaveStatus(runs);
 }
@@ -104,22 +114,21 @@ int RunLineCommand(const Options& options) {
         }
     }
     if (!chosen) {
-        return UsageError(verb.empty() ? "line: the command is missing"
-                                       : "line: unknown command '" + verb + "'",
-                          kSynopsis);
+        return RefusedEarly(options, Refuse(verb.empty() ? "line: the command is missing"
+                                                         : "line: unknown command '" + verb + "'",
+                                            kSynopsis));
     }
     const std::size_t wanted = 3 + chosen->arguments;
     if (words.size() != wanted) {
-        return UsageError("line " + verb + ": " +
-                              (words.size() < wanted
-                                   ? "an argument is missing"
-                                   : "unexpected argument '" + words[wanted] + "'"),
-                          kSynopsis);
+        return RefusedEarly(options, Refuse("line " + verb + ": " +
+                                                (words.size() < wanted ? "an argument is missing"
+                                                                       : "unexpected argument '" +
+                                                                             words[wanted] + "'"),
+                                            kSynopsis));
     }
     const auto read = LineFile::Read(words[2]);
     if (const auto* problem = std::get_if<std::string>(&read)) {
-        std::fprintf(stderr, "vrqctl: %s\n", problem->c_str());
-        return kExitBadCommand;
+        return RefusedEarly(options, RefuseFile(*problem));
     }
     const LineFile::Line& line = std::get<LineFile::Line>(read);
     if (verb == "check") {

@@ -1,8 +1,10 @@
 #include "line_positions.h"
 
 #include "ascii_text.h"
+#include "camera_answer.h"
 #include "camera_model.h"
 #include "device_identity.h"
+#include "early_failure.h"
 #include "model_detection.h"
 
 #include <cstdio>
@@ -38,12 +40,32 @@ void Identify(const Options& options, PositionRun& run) {
     }
 }
 
+const char* StateWord(PositionState state) {
+    switch (state) {
+    case PositionState::Ok:
+        return "ok";
+    case PositionState::Model:
+        return "model";
+    case PositionState::Replaced:
+        return "replaced";
+    case PositionState::Unreachable:
+        break;
+    }
+    return "unreachable";
+}
+
 } // namespace
 
 void PositionNotifier::ShowError(const std::string& text, const std::string& detail) {
-    if (m_message.empty()) {
-        m_message = detail.empty() ? text : text + " (" + detail + ")";
+    if (!m_shown) {
+        m_shown = true;
+        m_text = text;
+        m_detail = detail;
     }
+}
+
+std::string PositionNotifier::Message() const {
+    return m_detail.empty() ? m_text : m_text + " (" + m_detail + ")";
 }
 
 void PositionNotifier::ShowBoardMessage(const std::string& text, const std::string& caption) {
@@ -60,8 +82,7 @@ std::vector<PositionRun> PreparePositions(const LineFile::Line& line) {
         // The first position that reaches a camera named before is the one
         // whose line the message shows.
         if (const std::string problem = SameCameraTwiceProblem(devices); !problem.empty()) {
-            std::fprintf(stderr, "vrqctl: %s\n",
-                         LineFile::Located(line, line.positions[i].line, problem).c_str());
+            RefuseFile(LineFile::Located(line, line.positions[i].line, problem));
             return {};
         }
     }
@@ -93,11 +114,26 @@ std::string StateText(const PositionRun& run) {
     return {};
 }
 
-void PrintPosition(const PositionRun& run, const std::string& result) {
+void ReportPosition(const PositionRun& run, bool json, const std::string& columns,
+                    const Json& details) {
     const bool reached = run.state != PositionState::Unreachable;
-    std::printf("%s\t%s\t%s\t%s\t%s\n", run.position->name.c_str(), run.device.Name().c_str(),
-                reached ? Printable(run.modelName).c_str() : "-",
-                reached ? Printable(run.serial).c_str() : "-", result.c_str());
+    if (!json) {
+        std::printf("%s\t%s\t%s\t%s\t%s\n", run.position->name.c_str(), run.device.Name().c_str(),
+                    reached ? Printable(run.modelName).c_str() : "-",
+                    reached ? Printable(run.serial).c_str() : "-", columns.c_str());
+        return;
+    }
+    if (!reached || run.status == kExitFailed) {
+        PrintAnswer(CameraAnswer(run.device.Name(), run.notifier.Failure(run.code),
+                                 Json{{"position", run.position->name}}));
+        return;
+    }
+    Json result = {{"position", run.position->name},
+                   {"model", Printable(run.modelName)},
+                   {"serial", Printable(run.serial)},
+                   {"state", StateWord(run.state)}};
+    result.update(details);
+    PrintAnswer(CameraAnswer(run.device.Name(), result));
 }
 
 int CheckStatus(const std::vector<PositionRun>& runs, bool acceptReplacement) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camera_unit.h"
+#include "command_outcome.h"
 #include "connection.h"
 #include "line_file.h"
 #include "options.h"
@@ -19,10 +20,15 @@ public:
     void SetStatusText(const std::string&) override {}
     bool HasMainWindow() const override { return false; }
 
-    const std::string& Message() const { return m_message; }
+    // The first error shown: its text, with the system's reason in brackets.
+    std::string Message() const;
+    // The same for a --json answer, with `code`.
+    CameraError Failure(int code) const { return {code, m_text, m_detail}; }
 
 private:
-    std::string m_message;
+    bool m_shown = false;
+    std::string m_text;
+    std::string m_detail;
 };
 
 // The camera at a position held against the line file.
@@ -70,8 +76,12 @@ template <typename Work> void OnEveryPosition(std::vector<PositionRun>& runs, Wo
 // "ok", "model (the line file names ...)", "replaced (...)", "unreachable (...)".
 std::string StateText(const PositionRun& run);
 
-// POSITION <TAB> DEVICE <TAB> MODEL <TAB> SERIAL <TAB> `result`.
-void PrintPosition(const PositionRun& run, const std::string& result);
+// POSITION <TAB> DEVICE <TAB> MODEL <TAB> SERIAL <TAB> `columns`; with `json`
+// the position's answer instead: its result holds the position, model,
+// serial number and state, and `details`; a camera that cannot be reached,
+// or whose command failed, answers with its error.
+void ReportPosition(const PositionRun& run, bool json, const std::string& columns,
+                    const Json& details);
 
 // kExitDone when every camera is the one the line file names, kExitFailed
 // when one cannot be reached, else kExitDiffers; a replaced camera counts

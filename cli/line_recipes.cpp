@@ -4,6 +4,7 @@
 #include "camera_model.h"
 #include "captured_output.h"
 #include "commands.h"
+#include "early_failure.h"
 #include "line_positions.h"
 
 #include <cstdio>
@@ -16,17 +17,17 @@ struct RecipeWork {
     LineFile::Recipe recipe;
     Command command;
     std::string output;
+    Json result; // the command's, with --json
 };
 
 // Reads and checks every recipe of `product` against the table of its
 // position's model, before any camera is opened. Empty after the reason was
 // shown; `status` holds the exit status then.
 std::vector<RecipeWork> PrepareRecipes(const LineFile::Line& line, const std::string& product,
-                                       const char* verb, int& status) {
+                                       const char* verb, bool json, int& status) {
     const auto found = LineFile::RecipesOf(line, product);
     if (const auto* problem = std::get_if<std::string>(&found)) {
-        std::fprintf(stderr, "vrqctl: %s\n", problem->c_str());
-        status = kExitBadCommand;
+        status = RefuseFile(*problem);
         return {};
     }
     const auto& recipes = std::get<std::vector<LineFile::Recipe>>(found);
@@ -39,7 +40,7 @@ std::vector<RecipeWork> PrepareRecipes(const LineFile::Line& line, const std::st
         CameraModel = line.positions[recipe.position].model;
         theCamera.BuildTable(CameraModel);
         theCamera.ResetAllValues();
-        status = PrepareCommand({verb, recipe.path}, false, own.command);
+        status = PrepareCommand({verb, recipe.path}, json, own.command);
         if (status != kExitDone) {
             return {};
         }
@@ -52,11 +53,13 @@ void RunRecipe(RecipeWork& work, PositionRun& run) {
     if (!output.File()) {
         CurrentNotifier().ShowError("cannot keep the camera's output in memory", {});
         run.status = kExitFailed;
+        run.code = kCodeSystem;
         return;
     }
     const CommandOutcome outcome = RunCommand(work.command, *run.camera, output.File());
     run.status = outcome.status;
     work.output = output.Text();
+    work.result = outcome.result;
     if (run.status == kExitFailed) {
         run.code = outcome.code;
     }
@@ -101,28 +104,50 @@ int WorstStatus(const std::vector<PositionRun>& runs) {
     return status;
 }
 
-// The recipe's columns: its file and the SHA-256 of its bytes.
-std::string RecipeColumns(const RecipeWork& work) {
-    return work.recipe.path + "\t" + work.command.fileSha256;
+// The recipe's columns: its file and the SHA-256 of its bytes, then `outcome`.
+std::string RecipeColumns(const RecipeWork& work, const std::string& outcome) {
+    return work.recipe.path + "\t" + work.command.fileSha256 + "\t" + outcome;
+}
+
+// The same for a --json answer.
+Json RecipeDetails(const RecipeWork& work, const std::string& outcome) {
+    return {
+        {"recipe", work.recipe.path}, {"sha256", work.command.fileSha256}, {"outcome", outcome}};
+}
+
+// A position's --json answer to line diff: its recipe and the differences
+// found, none when the camera was not compared.
+Json DiffDetails(const RecipeWork& work, const PositionRun& run) {
+    const bool compared = run.state != PositionState::Model;
+    const bool differs = run.status == kExitDiffers;
+    Json details =
+        RecipeDetails(work, compared ? (differs ? "differs from the recipe" : "holds the recipe")
+                                     : StateText(run));
+    details["differences"] = compared && work.result.contains("differences")
+                                 ? work.result["differences"]
+                                 : Json::array();
+    return details;
 }
 
 } // namespace
 
 int ApplyProduct(const Options& options, const LineFile::Line& line, const std::string& product) {
     int status = kExitDone;
-    std::vector<RecipeWork> work = PrepareRecipes(line, product, "load", status);
+    std::vector<RecipeWork> work = PrepareRecipes(line, product, "load", options.json, status);
     if (work.empty()) {
-        return status;
+        return RefusedEarly(options, status);
     }
     std::vector<PositionRun> runs = PreparePositions(line);
     if (runs.empty()) {
-        return kExitBadCommand;
+        return RefusedEarly(options, kExitBadCommand);
     }
     IdentifyEveryPosition(options, runs);
     if (const int gate = CheckStatus(runs, options.acceptReplacement); gate != kExitDone) {
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            PrintPosition(runs[i], RecipeColumns(work[i]) + "\t" +
-                                       Refusal(runs[i], options.acceptReplacement));
+            const std::string refusal = Refusal(runs[i], options.acceptReplacement);
+            Json details = RecipeDetails(work[i], refusal);
+            details["applied"] = false;
+            ReportPosition(runs[i], options.json, RecipeColumns(work[i], refusal), details);
         }
         std::fprintf(stderr, "vrqctl: nothing was written to any camera of the line%s\n",
                      gate == kExitFailed ? ": a camera cannot be reached"
@@ -138,20 +163,23 @@ int ApplyProduct(const Options& options, const LineFile::Line& line, const std::
         RunRecipe(work[static_cast<std::size_t>(&run - runs.data())], run);
     });
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        PrintPosition(runs[i], RecipeColumns(work[i]) + "\t" + ApplyResult(runs[i]));
+        const std::string result = ApplyResult(runs[i]);
+        Json details = RecipeDetails(work[i], result);
+        details["applied"] = runs[i].status == kExitDone;
+        ReportPosition(runs[i], options.json, RecipeColumns(work[i], result), details);
     }
     return WorstStatus(runs);
 }
 
 int DiffProduct(const Options& options, const LineFile::Line& line, const std::string& product) {
     int status = kExitDone;
-    std::vector<RecipeWork> work = PrepareRecipes(line, product, "diff", status);
+    std::vector<RecipeWork> work = PrepareRecipes(line, product, "diff", options.json, status);
     if (work.empty()) {
-        return status;
+        return RefusedEarly(options, status);
     }
     std::vector<PositionRun> runs = PreparePositions(line);
     if (runs.empty()) {
-        return kExitBadCommand;
+        return RefusedEarly(options, kExitBadCommand);
     }
     IdentifyEveryPosition(options, runs);
     // Another model's camera holds its values by another table: it is not
@@ -171,6 +199,10 @@ int DiffProduct(const Options& options, const LineFile::Line& line, const std::s
         } else if (run.status == kExitFailed) {
             std::fprintf(stderr, "vrqctl: %s: error %d: %s\n", name.c_str(), run.code,
                          run.notifier.Message().c_str());
+        }
+        if (options.json) {
+            ReportPosition(run, true, {}, DiffDetails(work[i], run));
+            continue;
         }
         std::size_t start = 0;
         const std::string& text = work[i].output;

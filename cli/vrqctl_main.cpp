@@ -144,23 +144,14 @@ int PlaceSaveFile(const Options& options, Command& command) {
 
 // `words` checked against the table of `model` (when one is known) as the
 // command to run.
-int PrepareFor(const Options& options, int model, const std::vector<std::string>& words,
-               bool json, Command& command) {
+int PrepareFor(const Options& options, int model, const std::vector<std::string>& words, bool json,
+               Command& command) {
     if (model >= 0) {
         BuildTableFor(model);
     }
     const int status = PrepareCommand(words, json, command);
     command.verify = !options.noVerify;
     return status == kExitDone ? PlaceSaveFile(options, command) : status;
-}
-
-// A command line refused before any camera was opened: with --json, one
-// answer that names no device.
-int RefusedEarly(const Options& options, int status) {
-    if (options.json) {
-        PrintAnswer(CameraAnswer(std::nullopt, LastEarlyFailure()));
-    }
-    return status;
 }
 
 int RunOnOneCamera(const Options& options, Command command, StderrNotifier& notifier) {
@@ -239,11 +230,11 @@ int Run(const Options& options, StderrNotifier& notifier) {
     if (command.verb == Command::Verb::Batch) {
         Options batch = options;
         batch.json = true;
-        return RunBatch(batch, stdin,
-                        [&options](int model, const std::vector<std::string>& words,
-                                   Command& line) {
-                            return PrepareFor(options, model, words, true, line);
-                        });
+        return RunBatch(
+            batch, stdin,
+            [&options](int model, const std::vector<std::string>& words, Command& line) {
+                return PrepareFor(options, model, words, true, line);
+            });
     }
     if (const int status = PlaceSaveFile(options, command); status != kExitDone) {
         return RefusedEarly(options, status);
@@ -251,11 +242,11 @@ int Run(const Options& options, StderrNotifier& notifier) {
     if (options.SeveralCameras()) {
         // With the model read from the cameras, the command is checked again
         // against the table of the model they report.
-        return RunOnEveryCamera(options, command,
-                                [&options](int model, const std::vector<std::string>& words,
-                                           Command& again) {
-                                    return PrepareFor(options, model, words, options.json, again);
-                                });
+        return RunOnEveryCamera(
+            options, command,
+            [&options](int model, const std::vector<std::string>& words, Command& again) {
+                return PrepareFor(options, model, words, options.json, again);
+            });
     }
     return RunOnOneCamera(options, command, notifier);
 }

@@ -156,7 +156,9 @@ TEST_F(VrqctlLineFourPositions, ApplyThenDiffHoldsAndASetDrifts) {
     ASSERT_EQ(RunVrqctl({"--port", m_cameras[1]->Link(), "set", "gain", "5"}).status, 0);
     diff = RunVrqctl({"line", "diff", line, "A"});
     EXPECT_EQ(diff.status, 3) << diff.err;
-    EXPECT_EQ(Lines(diff.out), std::vector<std::string>{"side\t10\tGAIN\t301\t5\t10.7758 dB\t0.1790 dB"}) << diff.err;
+    EXPECT_EQ(Lines(diff.out),
+              std::vector<std::string>{"side\t10\tGAIN\t301\t5\t10.7758 dB\t0.1790 dB"})
+        << diff.err;
 
     apply = Vrqctl({"line", "apply", line, "B"});
     ASSERT_EQ(apply.status, 0) << apply.out << apply.err;
@@ -185,8 +187,9 @@ TEST_F(VrqctlLineFourPositions, AReplacedCameraStopsTheApplyBeforeAnyWrite) {
     // The camera behind ser2net with RFC 2217 is swapped for one with another
     // serial number; the line file still names the one commissioned there.
     m_telnet.reset();
-    m_cameras[2] = std::make_unique<Camsim>(
-        m_dir, std::vector<std::string>{"--model", "4", "--serial", "0012399", "--log", Log("left")});
+    m_cameras[2] =
+        std::make_unique<Camsim>(m_dir, std::vector<std::string>{"--model", "4", "--serial",
+                                                                 "0012399", "--log", Log("left")});
     ASSERT_TRUE(m_cameras[2]->Serving());
     m_telnet = std::make_unique<DeviceServer>(m_cameras[2]->Link());
     ASSERT_TRUE(m_telnet->Ready());
@@ -207,8 +210,7 @@ TEST_F(VrqctlLineFourPositions, AReplacedCameraStopsTheApplyBeforeAnyWrite) {
                                "1234567)\n"),
               std::string::npos)
         << refused.out;
-    EXPECT_NE(refused.err.find("nothing was written to any camera of the line"),
-              std::string::npos)
+    EXPECT_NE(refused.err.find("nothing was written to any camera of the line"), std::string::npos)
         << refused.err;
     ExpectNoWrites();
     EXPECT_EQ(FileText(AuditLog()), "");
@@ -240,9 +242,8 @@ TEST_F(VrqctlLineFourPositions, ACameraOfAnotherModelStopsTheApplyBeforeAnyWrite
 
     const auto refused = Vrqctl({"--accept-replacement", "line", "apply", line, "A"});
     EXPECT_EQ(refused.status, 3) << refused.out << refused.err;
-    EXPECT_NE(refused.out.find("side\t" + m_cameras[1]->Link() +
-                               "\tVR-Q410PLK/SLK\t1234567\t" + Recipe("A", "side") +
-                               "\t"),
+    EXPECT_NE(refused.out.find("side\t" + m_cameras[1]->Link() + "\tVR-Q410PLK/SLK\t1234567\t" +
+                               Recipe("A", "side") + "\t"),
               std::string::npos)
         << refused.out;
     EXPECT_NE(refused.out.find("\tnot applied: model (the line file names VR-Q440PLK/SLK)\n"),
@@ -267,25 +268,28 @@ TEST(VrqctlLineRecipes, AWrongLineFileOrProductOpensNothing) {
     SaveRecipe(dir, 4, "300", dir / "A-top.H57");
     SaveRecipe(dir, 4, "300", dir / "A-side.H57");
     WriteBytes(dir / "damaged.H57", "no settings");
-    const std::string top = "[[position]]\nname = \"top\"\ndevice = \"" + camera.Link() +
-                            "\"\nmodel = 4\n";
-    const std::string side = "[[position]]\nname = \"side\"\ndevice = \"" + other.Link() +
-                             "\"\nmodel = 4\n";
-    const std::string sameCamera = "[[position]]\nname = \"side\"\ndevice = \"" +
-                                   camera.Slave() + "\"\nmodel = 4\n";
+    const std::string top =
+        "[[position]]\nname = \"top\"\ndevice = \"" + camera.Link() + "\"\nmodel = 4\n";
+    const std::string side =
+        "[[position]]\nname = \"side\"\ndevice = \"" + other.Link() + "\"\nmodel = 4\n";
+    const std::string sameCamera =
+        "[[position]]\nname = \"side\"\ndevice = \"" + camera.Slave() + "\"\nmodel = 4\n";
     const RefusedCase cases[] = {
         {"malformed", "name = \"Line 3\"\n[[position]\n", {"apply", "A"}, "line.toml:2:"},
         {"position without a device",
          "[[position]]\nname = \"top\"\nmodel = 4\n",
          {"diff", "A"},
          "line.toml:1:"},
-        {"unknown product", top + "[product.A]\ntop = \"A-top.H57\"\n", {"apply", "C"},
+        {"unknown product",
+         top + "[product.A]\ntop = \"A-top.H57\"\n",
+         {"apply", "C"},
          "no product is named 'C'"},
         {"product naming an unknown position",
          top + "[product.A]\ntop = \"A-top.H57\"\nbottom = \"A-top.H57\"\n",
          {"apply", "A"},
          "line.toml:7:"},
-        {"missing recipe", top + side + "[product.A]\ntop = \"A-top.H57\"\nside = \"none.H57\"\n",
+        {"missing recipe",
+         top + side + "[product.A]\ntop = \"A-top.H57\"\nside = \"none.H57\"\n",
          {"diff", "A"},
          "line.toml:11: the recipe of position 'side'"},
         {"two positions on one camera",
