@@ -219,10 +219,11 @@ public:
             ::close(release[1]);
             const int fd = ::open(path, O_RDWR | O_CREAT, 0644);
             const char done = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? 'y' : 'n';
-            static_cast<void>(::write(ready[1], &done, 1));
+            const bool told = ::write(ready[1], &done, 1) == 1;
             char byte;
-            static_cast<void>(::read(release[0], &byte, 1));
-            ::_exit(0);
+            // Whatever the read returns, the parent is done with the lock.
+            const bool released = ::read(release[0], &byte, 1) >= 0;
+            ::_exit(told && released ? 0 : 1);
         }
         ::close(ready[1]);
         ::close(release[0]);
