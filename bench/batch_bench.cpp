@@ -73,9 +73,9 @@ Result Measure(const std::string& vrqctl, const std::string& camsim, int baud) {
     char line[512] = {};
     if (std::fgets(line, sizeof line, sim.output) != nullptr) {
         const auto start = std::chrono::steady_clock::now();
-        Child ctl = SpawnWithInput({vrqctl, "--port", linkPath, "--baud", std::to_string(baud),
-                                    "--model", "0", "batch"},
-                                   inputPath);
+        Child ctl = SpawnWithInput(
+            {vrqctl, "--port", linkPath, "--baud", std::to_string(baud), "--model", "0", "batch"},
+            inputPath);
         int status = 0;
         if (ctl.pid > 0 && waitpid(ctl.pid, &status, 0) == ctl.pid) {
             result.wall =
@@ -115,15 +115,8 @@ int main(int argc, char** argv) {
     const std::string vrqctl = words[0];
     const std::string camsim = words[1];
     std::vector<int> bauds;
-    for (std::size_t i = 2; i < words.size(); ++i) {
-        bauds.push_back(std::atoi(words[i].c_str()));
-        if (bauds.back() <= 0) {
-            std::fprintf(stderr, "batch_bench: bad baud rate '%s'\n", words[i].c_str());
-            return 2;
-        }
-    }
-    if (bauds.empty()) {
-        bauds = {9600, 38400};
+    if (!bench::PositiveNumbers("batch_bench", "baud rate", words, 2, {9600, 38400}, bauds)) {
+        return 2;
     }
     std::vector<std::vector<double>> ratios(bauds.size());
     std::printf("%7s %9s %9s %9s %7s\n", "baud", "exchanges", "wall s", "wire s", "ratio");

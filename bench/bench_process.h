@@ -68,8 +68,7 @@ inline Child Spawn(const std::vector<std::string>& argv, bool captureOutput,
 // at least `minimumWords`. On a wrong line prints what is wrong and `usage` on
 // standard error and returns false.
 inline bool ParseCommandLine(CLI::App& app, int argc, char** argv, const char* usage,
-                             std::size_t minimumWords, int& runs,
-                             std::vector<std::string>& words) {
+                             std::size_t minimumWords, int& runs, std::vector<std::string>& words) {
     std::string problem;
     command_line::AddValue<int>(
         app, "--runs", runs, problem, [](const std::string& value, int& runs) -> std::string {
@@ -92,6 +91,29 @@ inline bool ParseCommandLine(CLI::App& app, int argc, char** argv, const char* u
     }
     std::fprintf(stderr, "%s: %s\n%s\n", app.get_name().c_str(), wrong.c_str(), usage);
     return false;
+}
+
+// The whole numbers above 0 among `words` from `first` on (baud rates, camera
+// counts), or `defaults` when there are none. On a word that is no such
+// number prints "PROGRAM: bad WHAT 'WORD'" and returns false.
+inline bool PositiveNumbers(const char* program, const char* what,
+                            const std::vector<std::string>& words, std::size_t first,
+                            std::vector<int> defaults, std::vector<int>& numbers) {
+    numbers.clear();
+    for (std::size_t i = first; i < words.size(); ++i) {
+        int number = 0;
+        const char* end = words[i].data() + words[i].size();
+        const auto [stop, error] = std::from_chars(words[i].data(), end, number);
+        if (error != std::errc{} || stop != end || number <= 0) {
+            std::fprintf(stderr, "%s: bad %s '%s'\n", program, what, words[i].c_str());
+            return false;
+        }
+        numbers.push_back(number);
+    }
+    if (numbers.empty()) {
+        numbers = std::move(defaults);
+    }
+    return true;
 }
 
 inline double Seconds(const timeval& t) {

@@ -151,11 +151,11 @@ int main(int argc, char** argv) {
     }
     const std::string vrqctl = words[0];
     const std::string camsim = words[1];
-    const int baud = words.size() > 2 ? std::atoi(words[2].c_str()) : 9600;
-    if (baud <= 0) {
-        std::fprintf(stderr, "gui_read_all_bench: bad baud rate\n");
+    std::vector<int> bauds;
+    if (!bench::PositiveNumbers("gui_read_all_bench", "baud rate", words, 2, {9600}, bauds)) {
         return 2;
     }
+    const int baud = bauds.front();
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);

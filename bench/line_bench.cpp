@@ -92,15 +92,10 @@ int main(int argc, char** argv) {
     const std::string& camsim = words[1];
     const std::string& ser2net = words[2];
     std::vector<int> counts;
-    for (std::size_t i = 3; i < words.size(); ++i) {
-        counts.push_back(std::atoi(words[i].c_str()));
-        if (counts.back() <= 0) {
-            std::fprintf(stderr, "line_bench: bad position count '%s'\n", words[i].c_str());
-            return 2;
-        }
+    if (!bench::PositiveNumbers("line_bench", "position count", words, 3, {1, kJudgedCount, 64},
+                                counts)) {
+        return 2;
     }
-    if (counts.empty())
-        counts = {1, kJudgedCount, 64};
     if (counts.front() != 1)
         counts.insert(counts.begin(), 1);
 
@@ -121,8 +116,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::vector<double>>> walls(
         counts.size(), std::vector<std::vector<double>>(kCommandCount)),
         cpus = walls, peaks = walls, helperCpus = walls;
-    std::printf("%9s %7s %9s %10s %12s %10s %13s\n", "positions", "command", "wall s",
-                "wall/wall1", "cpu ms/pos", "peak KiB", "sims ms/pos");
+    std::printf("%9s %7s %9s %10s %12s %10s %13s\n", "positions", "command", "wall s", "wall/wall1",
+                "cpu ms/pos", "peak KiB", "sims ms/pos");
     for (int run = 0; run < runs; ++run) {
         for (std::size_t n = 0; n < counts.size(); ++n) {
             Result results[kCommandCount];
@@ -152,8 +147,8 @@ int main(int argc, char** argv) {
             const double wall = Median(walls[n][c]);
             const double ratio = wall / Median(walls[0][c]);
             std::printf("%9d %7s %9.3f %10.3f %12.2f %10.0f %13.2f\n", counts[n], kCommands[c],
-                        wall, ratio, 1000.0 * Median(cpus[n][c]) / counts[n],
-                        Median(peaks[n][c]), 1000.0 * Median(helperCpus[n][c]) / counts[n]);
+                        wall, ratio, 1000.0 * Median(cpus[n][c]) / counts[n], Median(peaks[n][c]),
+                        1000.0 * Median(helperCpus[n][c]) / counts[n]);
             if (counts[n] == kJudgedCount)
                 targetMet = targetMet && ratio <= kMaxWallRatio;
         }

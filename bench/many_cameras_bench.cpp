@@ -1,12 +1,13 @@
-// Measures `vrqctl load` of one settings file onto N cameras at once, each a
+// Measures `vrqctl load` of one settings file onto N cameras at once (or, with
+// --command diff, `vrqctl diff` of it against them), each a
 // `vrq-camsim --pace` at 38400 baud; for N >= 4, half of them are reached
 // through ser2net with RFC 2217 on 127.0.0.1. Prints, per N: the wall time,
 // wall(N)/wall(1), vrqctl's CPU time per camera and its peak memory, the
 // memory each camera added, and the CPU time the simulators and ser2net
 // spent per camera during the run: on two cores it competes with vrqctl's.
 //
-//   many_cameras_bench [--runs R] [--local] VRQCTL VRQ-CAMSIM SER2NET [N...]
-//                                                              (default N: 1 4 16)
+//   many_cameras_bench [--runs R] [--local] [--command load|diff]
+//                      VRQCTL VRQ-CAMSIM SER2NET [N...]        (default N: 1 4 16)
 //
 // --local puts every camera on its own pseudo-terminal, for comparison: what
 // the device server's extra hop costs shows as the difference.
@@ -31,7 +32,7 @@ using bench::Run;
 using bench::SimulatedLine;
 
 Result Measure(const std::string& vrqctl, const std::string& camsim, const std::string& ser2net,
-               int count, bool local, const std::string& settings) {
+               int count, bool local, const std::string& verb, const std::string& settings) {
     const std::string base = "/tmp/vrq-many-bench-" + std::to_string(getpid());
     SimulatedLine line(camsim, ser2net, count, local, base);
     if (!line.Ready())
@@ -41,7 +42,7 @@ Result Measure(const std::string& vrqctl, const std::string& camsim, const std::
         arguments.push_back("--port");
         arguments.push_back(device);
     }
-    arguments.push_back("load");
+    arguments.push_back(verb);
     arguments.push_back(settings);
     const double helperBefore = line.HelperCpuSeconds();
     Result result = Run(arguments);
@@ -60,26 +61,24 @@ int main(int argc, char** argv) {
     int runs = 1;
     bool local = false;
     app.add_flag("--local", local);
+    std::string verb = "load";
+    app.add_option("--command", verb)->check(CLI::IsMember({"load", "diff"}));
     std::vector<std::string> words;
-    if (!bench::ParseCommandLine(
-            app, argc, argv,
-            "usage: many_cameras_bench [--runs R] [--local] VRQCTL VRQ-CAMSIM SER2NET [N...]", 3,
-            runs, words)) {
+    if (!bench::ParseCommandLine(app, argc, argv,
+                                 "usage: many_cameras_bench [--runs R] [--local] [--command "
+                                 "load|diff] VRQCTL VRQ-CAMSIM "
+                                 "SER2NET [N...]",
+                                 3, runs, words)) {
         return 2;
     }
     const std::string vrqctl = words[0];
     const std::string camsim = words[1];
     const std::string ser2net = words[2];
     std::vector<int> counts;
-    for (std::size_t i = 3; i < words.size(); ++i) {
-        counts.push_back(std::atoi(words[i].c_str()));
-        if (counts.back() <= 0) {
-            std::fprintf(stderr, "many_cameras_bench: bad camera count '%s'\n", words[i].c_str());
-            return 2;
-        }
+    if (!bench::PositiveNumbers("many_cameras_bench", "camera count", words, 3, {1, 4, 16},
+                                counts)) {
+        return 2;
     }
-    if (counts.empty())
-        counts = {1, 4, 16};
     if (counts.front() != 1)
         counts.insert(counts.begin(), 1);
 
@@ -87,7 +86,7 @@ int main(int argc, char** argv) {
     const std::string settings = "/tmp/vrq-many-bench-" + std::to_string(getpid()) + ".h57";
     {
         SimulatedLine source(camsim, ser2net, 1, true,
-                    "/tmp/vrq-many-bench-source-" + std::to_string(getpid()));
+                             "/tmp/vrq-many-bench-source-" + std::to_string(getpid()));
         if (!source.Ready() || !Run({vrqctl, "--baud", std::to_string(kBaud), "--port",
                                      source.Devices().front(), "save", settings})
                                     .ok) {
@@ -102,9 +101,9 @@ int main(int argc, char** argv) {
                 "peak KiB", "sims ms/cam");
     for (int run = 0; run < runs; ++run) {
         for (std::size_t c = 0; c < counts.size(); ++c) {
-            const Result r = Measure(vrqctl, camsim, ser2net, counts[c], local, settings);
+            const Result r = Measure(vrqctl, camsim, ser2net, counts[c], local, verb, settings);
             if (!r.ok) {
-                std::fprintf(stderr, "load onto %d cameras failed\n", counts[c]);
+                std::fprintf(stderr, "%s on %d cameras failed\n", verb.c_str(), counts[c]);
                 std::remove(settings.c_str());
                 return 2;
             }

@@ -46,7 +46,7 @@ inline PacedResult RunPaced(const std::string& vrqctl, const std::string& camsim
     const bool ready = std::fgets(line, sizeof line, sim.output) != nullptr;
     if (ready) {
         setenv("VRQ_COM1", linkPath.c_str(), 1);
-        std::vector<std::string> argv = {vrqctl, "--com", "1", "--baud", std::to_string(baud),
+        std::vector<std::string> argv = {vrqctl,    "--com", "1", "--baud", std::to_string(baud),
                                          "--model", "0"};
         argv.insert(argv.end(), command.begin(), command.end());
         const auto start = std::chrono::steady_clock::now();

@@ -54,15 +54,9 @@ int main(int argc, char** argv) {
     const std::string vrqctl = words[0];
     const std::string camsim = words[1];
     std::vector<int> bauds;
-    for (std::size_t i = 2; i < words.size(); ++i) {
-        bauds.push_back(std::atoi(words[i].c_str()));
-        if (bauds.back() <= 0) {
-            std::fprintf(stderr, "read_all_bench: bad baud rate '%s'\n", words[i].c_str());
-            return 2;
-        }
+    if (!bench::PositiveNumbers("read_all_bench", "baud rate", words, 2, {9600, 38400}, bauds)) {
+        return 2;
     }
-    if (bauds.empty())
-        bauds = {9600, 38400};
 
     std::vector<std::vector<double>> ratios(bauds.size()), cpuShares(bauds.size());
     std::printf("%7s %9s %9s %9s %7s %9s %7s\n", "baud", "exchanges", "wall s", "wire s", "ratio",

@@ -11,8 +11,8 @@
 // (VRQ_AUDIT=off).
 #include "bench_process.h"
 #include "camera_model.h"
-#include "param_values.h"
 #include "paced_run.h"
+#include "param_values.h"
 #include "settings_file.h"
 
 #include <cstdio>
@@ -37,7 +37,8 @@ std::string WriteDefaultsFile() {
     const std::vector<std::uint8_t> bytes = SettingsFile::Encode(stored);
     const std::string path = "/tmp/vrq-bench-" + std::to_string(getpid()) + ".H57";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -48,23 +49,18 @@ int main(int argc, char** argv) {
     command_line::FollowPolicy(app, "verified_load_bench");
     int runs = 1;
     std::vector<std::string> words;
-    if (!bench::ParseCommandLine(app, argc, argv,
-                                 "usage: verified_load_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD...]",
-                                 2, runs, words)) {
+    if (!bench::ParseCommandLine(
+            app, argc, argv, "usage: verified_load_bench [--runs N] VRQCTL VRQ-CAMSIM [BAUD...]", 2,
+            runs, words)) {
         return 2;
     }
     const std::string vrqctl = words[0];
     const std::string camsim = words[1];
     std::vector<int> bauds;
-    for (std::size_t i = 2; i < words.size(); ++i) {
-        bauds.push_back(std::atoi(words[i].c_str()));
-        if (bauds.back() <= 0) {
-            std::fprintf(stderr, "verified_load_bench: bad baud rate '%s'\n", words[i].c_str());
-            return 2;
-        }
+    if (!bench::PositiveNumbers("verified_load_bench", "baud rate", words, 2, {9600, 38400},
+                                bauds)) {
+        return 2;
     }
-    if (bauds.empty())
-        bauds = {9600, 38400};
     setenv("VRQ_AUDIT", "off", 1);
     const std::string file = WriteDefaultsFile();
 
