@@ -123,7 +123,7 @@ void ReportPosition(const PositionRun& run, bool json, const std::string& column
                     reached ? Printable(run.serial).c_str() : "-", columns.c_str());
         return;
     }
-    if (!reached || run.status == kExitFailed) {
+    if (!reached || run.code != 0) {
         PrintAnswer(CameraAnswer(run.device.Name(), run.notifier.Failure(run.code),
                                  Json{{"position", run.position->name}}));
         return;

@@ -44,7 +44,7 @@ struct PositionRun {
     std::unique_ptr<CCameraUnit> camera;
     std::unique_ptr<Connection> connection;
     PositionState state = PositionState::Ok;
-    int code = 0;
+    int code = 0; // the error's, once the camera cannot be reached or its command failed
     std::string modelName;
     std::string serial;
     int status = kExitDone; // of the command after the check
@@ -79,7 +79,8 @@ std::string StateText(const PositionRun& run);
 // POSITION <TAB> DEVICE <TAB> MODEL <TAB> SERIAL <TAB> `columns`; with `json`
 // the position's answer instead: its result holds the position, model,
 // serial number and state, and `details`; a camera that cannot be reached,
-// or whose command failed, answers with its error.
+// or whose command failed (a value written and not held among them),
+// answers with its error.
 void ReportPosition(const PositionRun& run, bool json, const std::string& columns,
                     const Json& details);
 

@@ -60,7 +60,7 @@ void RunRecipe(RecipeWork& work, PositionRun& run) {
     run.status = outcome.status;
     work.output = output.Text();
     work.result = outcome.result;
-    if (run.status == kExitFailed) {
+    if (!outcome.Ok()) {
         run.code = outcome.code;
     }
 }

@@ -128,6 +128,22 @@ TEST_F(VrqctlLineJson, ApplyDiffAndSaveAnswerWithTheirRecipesAndDifferences) {
     EXPECT_TRUE(std::filesystem::is_regular_file(m_dir / "saved/top.H57"));
 }
 
+// A camera that acknowledges the gain but keeps its old value: its position
+// answers with the error of a value not held, the other is applied.
+TEST_F(VrqctlLineJson, AValueNotHeldIsThePositionsError) {
+    Camsim refusing(m_dir, {"--model", "4", "--fault", "ignore-write=10"});
+    ASSERT_TRUE(refusing.Serving());
+    const std::string line = WriteLine({{"top", m_cameras[0]->Link()}, {"side", refusing.Link()}});
+    const auto apply = RunVrqctl({"--json", "line", "apply", line, "A"});
+    EXPECT_EQ(apply.status, 3) << apply.err;
+    const std::vector<Flat> answers = Answers(apply);
+    ASSERT_EQ(answers.size(), 2u) << apply.out;
+    EXPECT_EQ(answers[0].at("result.applied"), "true");
+    EXPECT_EQ(answers[1].at("ok"), "false");
+    EXPECT_EQ(answers[1].at("error.code"), "104");
+    EXPECT_EQ(answers[1].at("error.position"), "\"side\"");
+}
+
 struct Refused {
     const char* description;
     std::vector<std::string> words; // after "--json line"; LINE stands for the line file
