@@ -287,9 +287,9 @@ Json PrintParameters(const CCameraUnit& camera, std::FILE* out, const std::vecto
     Json parameters = Json::array();
     for (int index : indices) {
         parameters.push_back(
-            ParameterJson(camera, CameraModel, index, valueOf(index), problemOf(index)));
+            ParameterJson(camera, camera.Model(), index, valueOf(index), problemOf(index)));
     }
-    return {{"model", ModelDisplayName(CameraModel)}, {"parameters", parameters}};
+    return {{"model", ModelDisplayName(camera.Model())}, {"parameters", parameters}};
 }
 
 // The parameters whose row carries `flag`, in index order.
@@ -332,7 +332,7 @@ CommandOutcome EveryParameter(CCameraUnit& camera, bool write, const char* label
         return CameraFailed(camera);
     }
     return {kExitDone, 0,
-            write ? Json{{"model", ModelDisplayName(CameraModel)}, {"written", total}} : Json()};
+            write ? Json{{"model", ModelDisplayName(camera.Model())}, {"written", total}} : Json()};
 }
 
 // Vendor, model, serial number and version, aligned or as the JSON result.
@@ -404,7 +404,7 @@ CommandOutcome Save(CCameraUnit& camera, const std::string& path, bool progress)
         CurrentNotifier().ShowError(saved.error(), {});
         return CommandOutcome::Failed(kExitFailed, kCodeFile);
     }
-    return {kExitDone, 0, {{"model", ModelDisplayName(CameraModel)}, {"file", path}}};
+    return {kExitDone, 0, {{"model", ModelDisplayName(camera.Model())}, {"file", path}}};
 }
 
 // The settings in the order given; the first failure stops the rest, and
@@ -414,7 +414,7 @@ CommandOutcome Set(CCameraUnit& camera, const std::vector<Setting>& settings, bo
     for (std::size_t done = 0; done < settings.size(); ++done) {
         const Setting& setting = settings[done];
         if (camera.WriteParameter(setting.index, setting.value) >= 0) {
-            written.push_back(ParameterJson(camera, CameraModel, setting.index, setting.value));
+            written.push_back(ParameterJson(camera, camera.Model(), setting.index, setting.value));
             continue;
         }
         Json names = {{"written", Json::array()}, {"not_written", Json::array()}};
@@ -438,7 +438,7 @@ CommandOutcome Set(CCameraUnit& camera, const std::vector<Setting>& settings, bo
     if (!asJson) {
         return {};
     }
-    return {kExitDone, 0, {{"model", ModelDisplayName(CameraModel)}, {"written", written}}};
+    return {kExitDone, 0, {{"model", ModelDisplayName(camera.Model())}, {"written", written}}};
 }
 
 CommandOutcome Get(CCameraUnit& camera, const Command& command, std::FILE* out) {

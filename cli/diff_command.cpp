@@ -21,7 +21,7 @@ std::string NameOf(const CCameraUnit& camera, int index) {
 }
 
 std::optional<std::string> PanelText(const CCameraUnit& camera, int index, std::int32_t value) {
-    return ParameterValueText(camera, CameraModel, index, value);
+    return ParameterValueText(camera, camera.Model(), index, value);
 }
 
 // Once per run, however many cameras are compared.
@@ -73,7 +73,7 @@ Json DifferencesJson(const CCameraUnit& camera, const std::string& path,
         }
         list.push_back(std::move(entry));
     }
-    return {{"model", ModelDisplayName(CameraModel)}, {"file", path}, {"differences", list}};
+    return {{"model", ModelDisplayName(camera.Model())}, {"file", path}, {"differences", list}};
 }
 
 } // namespace

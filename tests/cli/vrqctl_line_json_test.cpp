@@ -144,6 +144,35 @@ TEST_F(VrqctlLineJson, AValueNotHeldIsThePositionsError) {
     EXPECT_EQ(answers[1].at("error.position"), "\"side\"");
 }
 
+// A line of two models: each position's differences carry its own model's
+// panel texts, as a diff of that camera alone shows them.
+TEST_F(VrqctlLineJson, EachPositionsDifferencesAreShownByItsOwnModel) {
+    Camsim older(m_dir, {"--model", "0"});
+    ASSERT_TRUE(older.Serving());
+    ASSERT_EQ(RunVrqctl({"--port", older.Link(), "save", Recipe("old")}).status, 0);
+    ASSERT_EQ(RunVrqctl({"--port", older.Link(), "set", "gain", "5"}).status, 0);
+    const std::string line = m_dir / "line.toml";
+    WriteBytes(line, "[[position]]\nname = \"old\"\ndevice = \"" + older.Link() +
+                         "\"\nmodel = 0\n[[position]]\nname = \"top\"\ndevice = \"" +
+                         m_cameras[0]->Link() +
+                         "\"\nmodel = 4\n[product.A]\nold = \"A-old.H57\"\ntop = \"A-top.H57\"\n");
+
+    const auto alone = RunVrqctl({"--json", "--port", older.Link(), "diff", Recipe("old")});
+    EXPECT_EQ(alone.status, 3) << alone.err;
+    const std::vector<Flat> expected = Answers(alone);
+    ASSERT_EQ(expected.size(), 1u) << alone.out;
+    ASSERT_EQ(expected[0].count("result.differences[0].fileText"), 1u) << alone.out;
+
+    const auto diff = RunVrqctl({"--json", "line", "diff", line, "A"});
+    EXPECT_EQ(diff.status, 3) << diff.err;
+    const std::vector<Flat> answers = Answers(diff);
+    ASSERT_EQ(answers.size(), 2u) << diff.out;
+    for (const char* key : {"result.differences[0].name", "result.differences[0].fileText",
+                            "result.differences[0].cameraText"}) {
+        EXPECT_EQ(answers[0].at(key), expected[0].at(key)) << key;
+    }
+}
+
 struct Refused {
     const char* description;
     std::vector<std::string> words; // after "--json line"; LINE stands for the line file
