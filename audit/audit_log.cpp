@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
@@ -180,7 +181,36 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+using JournalSend = decltype(&sd_journal_sendv);
+
+// The journal's library is loaded the first time a record goes to the
+// journal: linked in, it and the libraries it needs would cost every start of
+// every program a few milliseconds, for the few that use the journal.
+JournalSend JournalSender(std::string& error) {
+    static std::once_flag once;
+    static JournalSend send = nullptr;
+    static std::string problem;
+    std::call_once(once, [] {
+        void* library = ::dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library) {
+            send = reinterpret_cast<JournalSend>(::dlsym(library, "sd_journal_sendv"));
+        }
+        if (!send) {
+            const char* reason = ::dlerror();
+            problem = reason ? reason : "sd_journal_sendv is missing";
+        }
+    });
+    if (!send) {
+        error = "the systemd journal's library cannot be loaded: " + problem;
+    }
+    return send;
+}
+
 bool SendToJournal(const AuditRecord& record, std::string& error) {
+    const JournalSend send = JournalSender(error);
+    if (!send) {
+        return false;
+    }
     const auto fields = AuditJournalFields(record);
     std::vector<std::string> texts;
     texts.reserve(fields.size());
@@ -190,9 +220,10 @@ bool SendToJournal(const AuditRecord& record, std::string& error) {
         texts.push_back(name + "=" + value);
         vectors.push_back({texts.back().data(), texts.back().size()});
     }
-    const int result = sd_journal_sendv(vectors.data(), static_cast<int>(vectors.size()));
+    const int result = send(vectors.data(), static_cast<int>(vectors.size()));
     if (result < 0) {
-        error = std::string("the systemd journal did not take the record: ") + std::strerror(-result);
+        error =
+            std::string("the systemd journal did not take the record: ") + std::strerror(-result);
         return false;
     }
     return true;
