@@ -1,5 +1,6 @@
 #include "camera_session.h"
 
+#include "camera_readback.h"
 #include "com_port_profile.h"
 #include "error_codes.h"
 #include "file_io.h"
@@ -7,11 +8,13 @@
 #include "model_detection.h"
 #include "profile_store.h"
 #include "settings_file.h"
+#include "sha256.h"
 #include "user_notifier.h"
 #include "user_profile_path.h"
 
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 
 namespace {
 
@@ -72,8 +75,7 @@ CameraSession::Failure::Kind KindOf(int code) {
 class CameraSession::Operation final : public UserNotifier {
 public:
     explicit Operation(CameraSession& session)
-        : m_session(session), m_lock(session.m_busy),
-          m_previous(InstallThreadNotifier(this)) {
+        : m_session(session), m_lock(session.m_busy), m_previous(InstallThreadNotifier(this)) {
         std::lock_guard guard(session.m_cancelGuard);
         session.m_cancel.Clear();
         session.m_running = true;
@@ -322,19 +324,32 @@ CameraSession::Result<CameraSession::Done> CameraSession::WriteAll() {
     return Done{};
 }
 
-CameraSession::Result<CameraSession::Done> CameraSession::Load(const std::string& path) {
-    if (!m_open) {
-        return NotOpen();
-    }
+CameraSession::Result<std::vector<std::int32_t>>
+CameraSession::ReadSettingsFile(const std::string& path, std::string& sha256) const {
     const auto bytes = FileIo::ReadFile(path, SettingsFile::kMaxFileSize);
     if (!bytes) {
         return Failure{Failure::Kind::File, kCodeFile, bytes.error()};
     }
-    const auto values = SettingsFile::Decode(bytes->data(), bytes->size());
+    auto values = SettingsFile::Decode(bytes->data(), bytes->size());
     if (!values) {
-        return Failure{Failure::Kind::File, kCodeFile,
-                       path + ": " + values.error().problem + " Nothing was written."};
+        return Failure{Failure::Kind::File, kCodeFile, path + ": " + values.error().problem};
     }
+    sha256 =
+        Sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return std::move(*values);
+}
+
+CameraSession::Result<CameraSession::Done> CameraSession::Load(const std::string& path) {
+    if (!m_open) {
+        return NotOpen();
+    }
+    std::string sha256;
+    auto read = ReadSettingsFile(path, sha256);
+    if (auto* failure = std::get_if<Failure>(&read)) {
+        failure->message += " Nothing was written.";
+        return *failure;
+    }
+    const auto* values = std::get_if<std::vector<std::int32_t>>(&read);
     if (const auto problems = FindOutOfRangeValues(m_unit, *values); !problems.empty()) {
         return Failure{Failure::Kind::Range, kCodeOutOfRange,
                        path + ": " + DescribeOutOfRange(m_unit, problems.front()) +
@@ -344,10 +359,41 @@ CameraSession::Result<CameraSession::Done> CameraSession::Load(const std::string
     for (int index = 0; index < kParamCount; ++index) {
         m_unit.SetValue(index, (*values)[static_cast<std::size_t>(index)], true);
     }
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    m_unit.NoteLoadedFile(absolute.empty() ? path : absolute.string(), sha256);
     if (m_unit.WriteAllParameters() < 0) {
         return CameraFailure();
     }
     return Done{};
+}
+
+CameraSession::Result<std::vector<CameraSession::Difference>>
+CameraSession::Diff(const std::string& path) {
+    if (!m_open) {
+        return NotOpen();
+    }
+    std::string sha256;
+    const auto read = ReadSettingsFile(path, sha256);
+    if (const auto* failure = std::get_if<Failure>(&read)) {
+        return *failure;
+    }
+    const auto& values = std::get<std::vector<std::int32_t>>(read);
+    Operation operation(*this);
+    std::vector<ValueDifference> found;
+    const auto fileValue = [&](int index) {
+        return m_unit.ToInternal(index, values[static_cast<std::size_t>(index)]);
+    };
+    if (CompareWithCamera(m_unit, RowsToCompare(m_unit, FullWriteRows(m_unit)), fileValue, found) <
+        0) {
+        return CameraFailure();
+    }
+    std::vector<Difference> differences;
+    for (const ValueDifference& difference : found) {
+        differences.push_back(
+            {difference.index, Name(difference.index), difference.expected, difference.held});
+    }
+    return differences;
 }
 
 CameraSession::Result<CameraSession::Done> CameraSession::Save(const std::string& path) {

@@ -13,7 +13,6 @@
 #include <variant>
 #include <vector>
 
-
 // One camera as the Python module drives it: the line, the camera unit and
 // its model, with every operation returning its value or a failure. Every
 // operation may wait on the line; the module calls them without holding
@@ -66,6 +65,15 @@ public:
     Result<Done> WriteAll();
     Result<Done> Load(const std::string& path);
     Result<Done> Save(const std::string& path);
+    // What the camera holds other than a settings file: every parameter a
+    // full write sends that can be read back, one per register.
+    struct Difference {
+        int index = 0;
+        std::string name;
+        std::int32_t fileValue = 0;
+        std::int32_t cameraValue = 0;
+    };
+    Result<std::vector<Difference>> Diff(const std::string& path);
     Result<std::map<std::string, std::string>> Identity();
 
     // Ends the wait of the operation under way, from any thread; nothing
@@ -76,6 +84,9 @@ private:
     class Operation;
 
     Result<Done> OpenLine(const Target& target);
+    // A settings file's values, and the SHA-256 of its bytes in `sha256`.
+    Result<std::vector<std::int32_t>> ReadSettingsFile(const std::string& path,
+                                                       std::string& sha256) const;
     Result<Done> DetectModel();
     void UseModel(int model);
     Failure CameraFailure() const;

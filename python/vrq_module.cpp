@@ -1,6 +1,7 @@
 // The compiled half of the `vrq` Python package: a camera session whose waits
 // run without Python's interpreter lock. The package's __init__.py wraps it
 // in the Camera class that scripts use and defines the exceptions raised here.
+#include "audit_log.h"
 #include "camera_model.h"
 #include "camera_session.h"
 #include "model_detection.h"
@@ -77,6 +78,8 @@ int ModelNumber(const py::object& model) {
 PYBIND11_MODULE(_vrq, module) {
     module.doc() = "VR-QXXPLK/SLK camera sessions (use the vrq package, not this module).";
     module.attr("__version__") = VersionNumber();
+    // A script's writes are recorded as vrqctl's and the GUI's are.
+    AuditLog::Start("vrq-python", ReleaseText());
     module.def("model_name", &ModelDisplayName, py::arg("model"),
                "The camera type of a model number, e.g. 'VR-Q410PLK/SLK'.");
 
@@ -104,23 +107,32 @@ PYBIND11_MODULE(_vrq, module) {
         .def_property_readonly("is_open", &CameraSession::IsOpen)
         .def_property_readonly("model", &CameraSession::Model)
         .def_property_readonly("device", &CameraSession::Device)
-        .def("find", [](const CameraSession& session,
-                        const std::string& text) { return Run([&] { return session.FindParameter(text); }); })
+        .def("find",
+             [](const CameraSession& session, const std::string& text) {
+                 return Run([&] { return session.FindParameter(text); });
+             })
         .def("name", &CameraSession::Name)
-        .def("get", [](CameraSession& session, int index) { return Run([&] { return session.Get(index); }); })
-        .def("set",
-             [](CameraSession& session, int index, std::int32_t value) {
-                 Run([&] { return session.Set(index, value); });
-             })
-        .def("read_all", [](CameraSession& session) { return Run([&] { return session.ReadAll(); }); })
+        .def("get", [](CameraSession& session,
+                       int index) { return Run([&] { return session.Get(index); }); })
+        .def("set", [](CameraSession& session, int index,
+                       std::int32_t value) { Run([&] { return session.Set(index, value); }); })
+        .def("read_all",
+             [](CameraSession& session) { return Run([&] { return session.ReadAll(); }); })
         .def("write_all", [](CameraSession& session) { Run([&] { return session.WriteAll(); }); })
-        .def("load",
+        .def("load", [](CameraSession& session,
+                        const std::string& path) { Run([&] { return session.Load(path); }); })
+        .def("save", [](CameraSession& session,
+                        const std::string& path) { Run([&] { return session.Save(path); }); })
+        .def("diff",
              [](CameraSession& session, const std::string& path) {
-                 Run([&] { return session.Load(path); });
+                 py::list differences;
+                 for (const auto& difference : Run([&] { return session.Diff(path); })) {
+                     differences.append(py::make_tuple(difference.index, difference.name,
+                                                       difference.fileValue,
+                                                       difference.cameraValue));
+                 }
+                 return differences;
              })
-        .def("save",
-             [](CameraSession& session, const std::string& path) {
-                 Run([&] { return session.Save(path); });
-             })
-        .def("identity", [](CameraSession& session) { return Run([&] { return session.Identity(); }); });
+        .def("identity",
+             [](CameraSession& session) { return Run([&] { return session.Identity(); }); });
 }

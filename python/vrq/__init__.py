@@ -13,10 +13,11 @@ Every failure is a ``vrq.Error`` with the system's numbered ``code`` and its
 ``message``; the subclasses name what a script would catch.
 """
 
-from typing import Dict, Optional, Union
+from typing import Dict, List, NamedTuple, Optional, Union
 
 __all__ = [
     "Camera",
+    "Difference",
     "Error",
     "OpenError",
     "Timeout",
@@ -28,6 +29,15 @@ __all__ = [
     "open",
     "model_name",
 ]
+
+
+class Difference(NamedTuple):
+    """A parameter the camera holds other than a settings file."""
+
+    index: int
+    name: str
+    file_value: int
+    camera_value: int
 
 
 class Error(Exception):
@@ -145,6 +155,13 @@ class Camera:
         """Reads every parameter and saves them as a settings file (replaced
         whole or not at all)."""
         self._session.save(str(path))
+
+    def diff(self, path: str) -> List[Difference]:
+        """Reads back every parameter the settings file sets that can be read
+        (one per register; not the identity, nor the password) and returns
+        those the camera holds other than the file, in index order; an empty
+        list when the camera holds the file's values."""
+        return [Difference(*difference) for difference in self._session.diff(str(path))]
 
     def identity(self) -> Dict[str, str]:
         """Reads the camera's vendor, model, serial number and version."""

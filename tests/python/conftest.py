@@ -25,6 +25,14 @@ class SimulatedCamera:
         self.log.write_text("")
 
 
+@pytest.fixture(autouse=True)
+def audit_log(tmp_path, monkeypatch):
+    """Every test's writes are recorded in its own audit log, never the user's."""
+    path = tmp_path / "audit.jsonl"
+    monkeypatch.setenv("VRQ_AUDIT", str(path))
+    return path
+
+
 @pytest.fixture
 def camsim(tmp_path):
     """Starts simulated cameras: camsim("--model", "4", ...) gives one."""

@@ -1,5 +1,7 @@
 """The vrq Python module against simulated cameras."""
 
+import hashlib
+import json
 import subprocess
 import sys
 import threading
@@ -24,6 +26,34 @@ def test_reads_and_writes_parameters_by_name_or_index(camsim):
         values = cam.read_all()
     assert values["GAIN"] == 12 and values["BLACK LEVEL"] == 30
     assert camera.messages()[:2] == ["01FF010C000C00", "01FF01171E0000"]
+
+
+def test_every_write_is_recorded_in_the_audit_log(camsim, tmp_path, audit_log):
+    camera = camsim("--model", "4")
+    settings = tmp_path / "settings.H57"
+    with vrq.open(camera.path, model=4) as cam:
+        cam.save(settings)
+        cam["GAIN"] = 12
+        cam.load(settings)
+    records = [json.loads(line) for line in audit_log.read_text().splitlines()]
+    assert [record["action"] for record in records] == ["parameter", "load"]
+    assert all(record["program"] == "vrq-python" for record in records)
+    assert records[0]["parameters"] == [{"index": 10, "name": "GAIN", "value": 12}]
+    assert records[1]["file"] == str(settings)
+    assert records[1]["file_sha256"] == hashlib.sha256(settings.read_bytes()).hexdigest()
+    assert records[1]["result"] == "done"
+
+
+def test_a_write_that_cannot_be_recorded_is_not_made(camsim, tmp_path, monkeypatch):
+    camera = camsim("--model", "4")
+    (tmp_path / "not-a-folder").write_text("")
+    monkeypatch.setenv("VRQ_AUDIT", str(tmp_path / "not-a-folder" / "audit.jsonl"))
+    with vrq.open(camera.path, model=4) as cam:
+        camera.clear()
+        with pytest.raises(vrq.Error) as raised:
+            cam["GAIN"] = 12
+    assert "VRQ_AUDIT=off" in raised.value.message
+    assert camera.messages() == []
 
 
 def test_detects_the_model_the_camera_reports(camsim):
@@ -54,6 +84,18 @@ def test_load_and_save_round_trip(camsim, tmp_path):
         cam.save(second)
     assert first.read_bytes() == second.read_bytes()
     assert len(first.read_bytes()) == 540
+
+
+def test_diff_names_what_the_camera_holds_other_than_the_file(camsim, tmp_path):
+    camera = camsim("--model", "4")
+    settings = tmp_path / "settings.H57"
+    with vrq.open(camera.path, model=4) as cam:
+        cam.save(settings)
+        assert cam.diff(settings) == []
+        cam["GAIN"] = 12
+        assert cam.diff(settings) == [vrq.Difference(10, "GAIN", 0, 12)]
+        with pytest.raises(vrq.FileError):
+            cam.diff(tmp_path / "missing.H57")
 
 
 def test_a_damaged_file_is_refused_and_nothing_is_sent(camsim, tmp_path):
