@@ -88,7 +88,7 @@ int CSerialLink::OpenDevice(const std::string& device, int baud) {
 int CSerialLink::OpenLine(const std::string& device, const LineSettings& settings) {
     auto made = MakeSerialLine(device);
     if (!made) {
-        return Record(Unexpected<ChannelError>{made.error()});
+        return Record(Failure(made.error()));
     }
     SerialLine& line = **made;
     UseChannel(std::move(*made), nullptr);
@@ -106,7 +106,7 @@ int CSerialLink::OpenLibrary(const std::string& path) {
     Close();
     auto opened = OpenLibraryChannel(path);
     if (!opened) {
-        return Record(Unexpected<ChannelError>{opened.error()});
+        return Record(Failure(opened.error()));
     }
     UseChannel(std::move(opened->channel), nullptr);
     m_libraryInitStatus = opened->initStatus;

@@ -9,7 +9,7 @@
 #include "rfc2217_channel.h"
 #include "socket_channel.h"
 
-Expected<std::unique_ptr<SerialLine>, ChannelError> MakeSerialLine(const std::string& device) {
+Result<std::unique_ptr<SerialLine>, ChannelError> MakeSerialLine(const std::string& device) {
     if (!IsDeviceUrl(device)) {
         return std::unique_ptr<SerialLine>(std::make_unique<ComPort>(device));
     }
@@ -25,11 +25,11 @@ Expected<std::unique_ptr<SerialLine>, ChannelError> MakeSerialLine(const std::st
     return std::unique_ptr<SerialLine>(std::make_unique<SocketChannel>(*address, device));
 }
 
-Expected<LibraryChannel, ChannelError> OpenLibraryChannel(const std::string& path) {
+Result<LibraryChannel, ChannelError> OpenLibraryChannel(const std::string& path) {
     auto library = std::make_unique<ClSerialLibrary>(SystemClock());
     const ChannelResult status = library->Open(path);
     if (!status) {
-        return Unexpected<ChannelError>{status.error()};
+        return Failure(status.error());
     }
     return LibraryChannel{std::move(library), *status};
 }

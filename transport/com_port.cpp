@@ -269,7 +269,7 @@ ChannelResult ComPort::ReopenIfHungUp() {
 
 // The device went away: drop the descriptor but keep the port open as far as
 // the rest of the system is concerned, so the next operation can reopen it.
-Unexpected<ChannelError> ComPort::HangUp() {
+Failure<ChannelError> ComPort::HangUp() {
     if (m_fd >= 0) {
         ReleaseDevice();
         DebugLine(DebugCategory::Serial, m_lastPath + " hung up");
@@ -340,7 +340,7 @@ ChannelResult ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs
         }
         if (n < 0 && errno != EAGAIN) {
             if (errno == EIO || errno == ENXIO || errno == EPIPE) {
-                return WriteFailure(HangUp().error.code, 0);
+                return WriteFailure(HangUp().error().code, 0);
             }
             ::tcflush(m_fd, TCOFLUSH);
             return WriteFailure(LineErrorsOr(ErrIo), 0);
@@ -352,7 +352,7 @@ ChannelResult ComPort::Write(const std::uint8_t* bytes, int count, int timeoutMs
         pollfd waits[2] = {{m_fd, POLLOUT, 0}, {CancelFd(), POLLIN, 0}};
         if (::poll(waits, 2, static_cast<int>(remaining)) > 0 &&
             (waits[0].revents & (POLLHUP | POLLERR))) {
-            return WriteFailure(HangUp().error.code, 0);
+            return WriteFailure(HangUp().error().code, 0);
         }
         if (waits[1].revents & POLLIN) {
             break;

@@ -47,7 +47,7 @@ private:
     bool DrainOutput();
     void SleepWhileOnTheLine(int count, std::int64_t deadlineMs);
     void WakeForBytes(int count);
-    Unexpected<ChannelError> HangUp();
+    Failure<ChannelError> HangUp();
     void ReleaseDevice();
     int LineErrorsOr(int fallbackCode);
     LineCounters ReadCounters() const;

@@ -443,7 +443,7 @@ ChannelResult NetworkChannel::Write(const std::uint8_t* bytes, int count, int ti
     if (result == Wait::Lost) {
         ChannelError lost = LostConnection(reason);
         lost.sent = 0;
-        return Unexpected<ChannelError>{std::move(lost)};
+        return Failure(std::move(lost));
     }
     if (result == Wait::TimedOut) {
         // Only whole bytes count, and an escaped byte is whole only with its
@@ -467,7 +467,7 @@ ChannelResult NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutM
         const std::string held = std::move(m_heldCommands);
         m_heldCommands.clear();
         if (const Wait sent = SendAll(held, deadline, reason); sent == Wait::Lost) {
-            return Unexpected<ChannelError>{LostConnection(reason)};
+            return Failure(LostConnection(reason));
         } else if (sent == Wait::TimedOut) {
             return ChannelFailure(ErrTimeout);
         }
@@ -478,7 +478,7 @@ ChannelResult NetworkChannel::Read(std::uint8_t* buffer, int count, int timeoutM
         std::string reason;
         const Wait waited = ReceiveMore(deadline, reason);
         if (waited == Wait::Lost) {
-            return Unexpected<ChannelError>{LostConnection(reason)};
+            return Failure(LostConnection(reason));
         }
         if (waited == Wait::TimedOut) {
             DiscardArrivedInput();
@@ -554,7 +554,7 @@ ChannelResult NetworkChannel::Purge(int flags) {
     case Wait::TimedOut:
         return ChannelFailure(ErrPurge, Where() + ": " + reason);
     case Wait::Lost:
-        return Unexpected<ChannelError>{LostConnection(reason)};
+        return Failure(LostConnection(reason));
     }
     return 0;
 }

@@ -7,10 +7,12 @@
 #include <utility>
 #include <variant>
 
-// What the model, the files and the simulator give back from an operation
-// that can fail: the value, or an error, by default a text for a person
-// ("profile.ini: Permission denied"). Shaped like std::expected, so that
-// callers read the same either way:
+// What an operation that can fail gives back, in every layer below the GUI:
+// the value, or an error. The channels' error is a ChannelError (an error
+// code and the system's reason); the model's, the files' and the
+// simulator's is by default a text for a person ("profile.ini: Permission
+// denied"). Shaped like std::expected, so that callers read the same either
+// way:
 //
 //     const Result<std::vector<std::uint8_t>> bytes = FileIo::ReadFile(path, limit);
 //     if (!bytes) {
@@ -34,17 +36,18 @@ public:
 private:
     E m_error;
 };
-Failure(const char*) -> Failure<std::string>;
+Failure(const char*)->Failure<std::string>;
 
 template <typename T, typename E = std::string> class Result {
 public:
     template <typename U = T>
-        requires(!std::is_same_v<std::remove_cvref_t<U>, Result> && std::is_constructible_v<T, U &&>)
-    Result(U&& value) : m_state(std::in_place_index<0>, std::forward<U>(value)) {}
+    requires(!std::is_same_v<std::remove_cvref_t<U>, Result> && std::is_constructible_v<T, U&&>)
+        Result(U&& value)
+        : m_state(std::in_place_index<0>, std::forward<U>(value)) {}
 
     template <typename G>
-        requires std::is_constructible_v<E, G&&>
-    Result(Failure<G> failure) : m_state(std::in_place_index<1>, std::move(failure).error()) {}
+    requires std::is_constructible_v<E, G&&> Result(Failure<G> failure)
+        : m_state(std::in_place_index<1>, std::move(failure).error()) {}
 
     bool has_value() const { return m_state.index() == 0; }
     explicit operator bool() const { return has_value(); }
@@ -81,8 +84,8 @@ public:
     Result() = default;
 
     template <typename G>
-        requires std::is_constructible_v<E, G&&>
-    Result(Failure<G> failure) : m_failed(true), m_error(std::move(failure).error()) {}
+    requires std::is_constructible_v<E, G&&> Result(Failure<G> failure)
+        : m_failed(true), m_error(std::move(failure).error()) {}
 
     bool has_value() const { return !m_failed; }
     explicit operator bool() const { return has_value(); }
