@@ -101,15 +101,10 @@ int main(int argc, char** argv) {
 
     // The recipe: what a simulated camera holds, saved by vrqctl itself.
     const std::string settings = "/tmp/vrq-line-bench-" + std::to_string(getpid()) + ".h57";
-    {
-        SimulatedLine source(camsim, ser2net, 1, true,
-                             "/tmp/vrq-line-bench-source-" + std::to_string(getpid()));
-        if (!source.Ready() || !Run({vrqctl, "--baud", std::to_string(kBaud), "--port",
-                                     source.Devices().front(), "save", settings})
-                                    .ok) {
-            std::fprintf(stderr, "line_bench: cannot save the recipe\n");
-            return 2;
-        }
+    if (!bench::SaveSimulatedSettings(vrqctl, camsim, ser2net, settings,
+                                      "/tmp/vrq-line-bench-source-" + std::to_string(getpid()))) {
+        std::fprintf(stderr, "line_bench: cannot save the recipe\n");
+        return 2;
     }
 
     // [count][command] -> one value per run

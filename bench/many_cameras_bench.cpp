@@ -84,15 +84,10 @@ int main(int argc, char** argv) {
 
     // The settings file: what a simulated camera holds, saved by vrqctl itself.
     const std::string settings = "/tmp/vrq-many-bench-" + std::to_string(getpid()) + ".h57";
-    {
-        SimulatedLine source(camsim, ser2net, 1, true,
-                             "/tmp/vrq-many-bench-source-" + std::to_string(getpid()));
-        if (!source.Ready() || !Run({vrqctl, "--baud", std::to_string(kBaud), "--port",
-                                     source.Devices().front(), "save", settings})
-                                    .ok) {
-            std::fprintf(stderr, "many_cameras_bench: cannot save the settings file\n");
-            return 2;
-        }
+    if (!bench::SaveSimulatedSettings(vrqctl, camsim, ser2net, settings,
+                                      "/tmp/vrq-many-bench-source-" + std::to_string(getpid()))) {
+        std::fprintf(stderr, "many_cameras_bench: cannot save the settings file\n");
+        return 2;
     }
 
     std::vector<std::vector<double>> walls(counts.size()), cpus(counts.size()),

@@ -210,4 +210,15 @@ inline Result Run(const std::vector<std::string>& arguments) {
     return result;
 }
 
+// What a simulated camera holds, saved by vrqctl itself as the settings
+// file `path`; the camera's files are named from `base`.
+inline bool SaveSimulatedSettings(const std::string& vrqctl, const std::string& camsim,
+                                  const std::string& ser2net, const std::string& path,
+                                  const std::string& base) {
+    SimulatedLine source(camsim, ser2net, 1, true, base);
+    return source.Ready() && Run({vrqctl, "--baud", std::to_string(kBaud), "--port",
+                                  source.Devices().front(), "save", path})
+                                 .ok;
+}
+
 } // namespace bench

@@ -55,19 +55,6 @@ std::string SaveResult(const PositionRun& run, const std::string& folder) {
            (run.state == PositionState::Replaced ? "; " + StateText(run) : "");
 }
 
-int SaveStatus(const std::vector<PositionRun>& runs) {
-    int status = kExitDone;
-    for (const PositionRun& run : runs) {
-        if (run.status == kExitFailed) {
-            return kExitFailed;
-        }
-        if (run.status != kExitDone) {
-            status = run.status;
-        }
-    }
-    return status;
-}
-
 int CheckLine(const Options& options, const LineFile::Line& line) {
     std::vector<PositionRun> runs = PreparePositions(line);
     if (runs.empty()) {
@@ -99,7 +86,7 @@ int SaveLine(const Options& options, const LineFile::Line& line, const std::stri
         }
         ReportPosition(run, options.json, result, details);
     }
-    return SaveStatus(runs);
+    return WorstStatus(runs);
 }
 
 } // namespace

@@ -136,6 +136,19 @@ void ReportPosition(const PositionRun& run, bool json, const std::string& column
     PrintAnswer(CameraAnswer(run.device.Name(), result));
 }
 
+int WorstStatus(const std::vector<PositionRun>& runs) {
+    int status = kExitDone;
+    for (const PositionRun& run : runs) {
+        if (run.status == kExitFailed) {
+            return kExitFailed;
+        }
+        if (run.status != kExitDone) {
+            status = run.status;
+        }
+    }
+    return status;
+}
+
 int CheckStatus(const std::vector<PositionRun>& runs, bool acceptReplacement) {
     int status = kExitDone;
     for (const PositionRun& run : runs) {

@@ -88,3 +88,6 @@ void ReportPosition(const PositionRun& run, bool json, const std::string& column
 // when one cannot be reached, else kExitDiffers; a replaced camera counts
 // as its line file's own when `acceptReplacement`.
 int CheckStatus(const std::vector<PositionRun>& runs, bool acceptReplacement = false);
+
+// The worst status of the positions' commands: a failure wins over a difference.
+int WorstStatus(const std::vector<PositionRun>& runs);

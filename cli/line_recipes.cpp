@@ -90,20 +90,6 @@ std::string ApplyResult(const PositionRun& run) {
     return result;
 }
 
-// The worst status of the positions: a failure wins over a difference.
-int WorstStatus(const std::vector<PositionRun>& runs) {
-    int status = kExitDone;
-    for (const PositionRun& run : runs) {
-        if (run.status == kExitFailed) {
-            return kExitFailed;
-        }
-        if (run.status != kExitDone) {
-            status = run.status;
-        }
-    }
-    return status;
-}
-
 // The recipe's columns: its file and the SHA-256 of its bytes, then `outcome`.
 std::string RecipeColumns(const RecipeWork& work, const std::string& outcome) {
     return work.recipe.path + "\t" + work.command.fileSha256 + "\t" + outcome;
@@ -129,19 +115,35 @@ Json DiffDetails(const RecipeWork& work, const PositionRun& run) {
     return details;
 }
 
+// The recipes of `product` made into `verb` commands and every position's
+// camera identified. False when nothing may be opened, after the refusal was
+// shown; `status` holds the exit status then.
+bool PrepareProduct(const Options& options, const LineFile::Line& line, const std::string& product,
+                    const char* verb, std::vector<RecipeWork>& work, std::vector<PositionRun>& runs,
+                    int& status) {
+    work = PrepareRecipes(line, product, verb, options.json, status);
+    if (work.empty()) {
+        status = RefusedEarly(options, status);
+        return false;
+    }
+    runs = PreparePositions(line);
+    if (runs.empty()) {
+        status = RefusedEarly(options, kExitBadCommand);
+        return false;
+    }
+    IdentifyEveryPosition(options, runs);
+    return true;
+}
+
 } // namespace
 
 int ApplyProduct(const Options& options, const LineFile::Line& line, const std::string& product) {
+    std::vector<RecipeWork> work;
+    std::vector<PositionRun> runs;
     int status = kExitDone;
-    std::vector<RecipeWork> work = PrepareRecipes(line, product, "load", options.json, status);
-    if (work.empty()) {
-        return RefusedEarly(options, status);
+    if (!PrepareProduct(options, line, product, "load", work, runs, status)) {
+        return status;
     }
-    std::vector<PositionRun> runs = PreparePositions(line);
-    if (runs.empty()) {
-        return RefusedEarly(options, kExitBadCommand);
-    }
-    IdentifyEveryPosition(options, runs);
     if (const int gate = CheckStatus(runs, options.acceptReplacement); gate != kExitDone) {
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const std::string refusal = Refusal(runs[i], options.acceptReplacement);
@@ -172,16 +174,12 @@ int ApplyProduct(const Options& options, const LineFile::Line& line, const std::
 }
 
 int DiffProduct(const Options& options, const LineFile::Line& line, const std::string& product) {
+    std::vector<RecipeWork> work;
+    std::vector<PositionRun> runs;
     int status = kExitDone;
-    std::vector<RecipeWork> work = PrepareRecipes(line, product, "diff", options.json, status);
-    if (work.empty()) {
-        return RefusedEarly(options, status);
+    if (!PrepareProduct(options, line, product, "diff", work, runs, status)) {
+        return status;
     }
-    std::vector<PositionRun> runs = PreparePositions(line);
-    if (runs.empty()) {
-        return RefusedEarly(options, kExitBadCommand);
-    }
-    IdentifyEveryPosition(options, runs);
     // Another model's camera holds its values by another table: it is not
     // compared, and counts as drifted.
     OnEveryPosition(runs, [&runs, &work](PositionRun& run) {
