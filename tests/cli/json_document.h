@@ -6,6 +6,7 @@
 //   result.parameters[3].name -> "\"TRIGGER POLARITY\""   (each value as JSON text)
 #include "vrqctl_process.h"
 
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,6 +52,20 @@ inline std::optional<Flat> ParsedAnswer(const std::string& text, std::string& pr
         return std::nullopt;
     }
     return answers ? std::optional<Flat>(answers->front()) : std::nullopt;
+}
+
+// The answers of a vrqctl run; fails the test (and gives none) when they are
+// not valid JSON of the schema's shape.
+inline std::vector<Flat> CheckedAnswers(const Outcome& run) {
+    std::string problem;
+    const auto answers = ParsedAnswers(run.out, problem);
+    EXPECT_TRUE(answers.has_value()) << problem << "\nin: " << run.out;
+    return answers.value_or(std::vector<Flat>{});
+}
+
+// A text as a flat answer holds a string value: in JSON's quotes.
+inline std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
 }
 
 } // namespace clitest

@@ -13,6 +13,7 @@ namespace {
 using clitest::Camsim;
 using clitest::Flat;
 using clitest::Lines;
+using clitest::Quoted;
 using clitest::RunVrqctl;
 using clitest::TempDir;
 
@@ -25,10 +26,6 @@ struct Scenario {
 };
 
 class VrqctlAnswers : public testing::TestWithParam<Scenario> {};
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 TEST_P(VrqctlAnswers, EveryCommandAnswersOncePerCameraInTheSchemasShape) {
     TempDir dir;

@@ -40,7 +40,8 @@ TEST(VrqctlAudit, ASetIsOneRecord) {
     EXPECT_EQ(record["device"], camera.Link());
     EXPECT_EQ(record["model"], "VR-Q410PLK/SLK");
     EXPECT_EQ(record["action"], "parameter");
-    EXPECT_EQ(record["parameters"], nlohmann::json::parse(R"([{"index":10,"name":"GAIN","value":120}])"));
+    EXPECT_EQ(record["parameters"],
+              nlohmann::json::parse(R"([{"index":10,"name":"GAIN","value":120}])"));
     EXPECT_EQ(record["result"], "done");
     EXPECT_EQ(record["previous_sha256"], std::string(kChainStart));
 }
@@ -61,9 +62,11 @@ TEST(VrqctlAudit, ALoadIsOneRecordWithTheFileAndItsParameters) {
     EXPECT_EQ(record["action"], "load");
     EXPECT_EQ(record["file"], file);
     EXPECT_EQ(record["file_sha256"], Sha256Hex(FileText(file)));
-    EXPECT_EQ(record["serial"], "") << "a load does not read the camera's, and the file's is no camera's";
+    EXPECT_EQ(record["serial"], "")
+        << "a load does not read the camera's, and the file's is no camera's";
     ASSERT_EQ(record["parameters"].size(), 26u);
-    EXPECT_EQ(record["parameters"][10], nlohmann::json::parse(R"({"index":10,"name":"GAIN","value":300})"));
+    EXPECT_EQ(record["parameters"][10],
+              nlohmann::json::parse(R"({"index":10,"name":"GAIN","value":300})"));
     EXPECT_EQ(record["result"], "done");
 }
 

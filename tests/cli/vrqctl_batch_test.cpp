@@ -28,13 +28,6 @@ clitest::Outcome RunWithInput(const TempDir& dir, const std::vector<std::string>
     return child.Started() ? child.Finish() : clitest::Outcome{};
 }
 
-std::vector<Flat> Answers(const clitest::Outcome& run) {
-    std::string problem;
-    const auto answers = clitest::ParsedAnswers(run.out, problem);
-    EXPECT_TRUE(answers.has_value()) << problem << "\nin: " << run.out;
-    return answers.value_or(std::vector<Flat>{});
-}
-
 TEST(VrqctlSet, SeveralSettingsAreWrittenInTheOrderGiven) {
     TempDir dir;
     const std::string log = dir / "messages.log";
@@ -70,8 +63,8 @@ TEST(VrqctlSet, AValueOutOfRangeWritesNothing) {
     Camsim camsim(dir, {"--log", log});
     ASSERT_TRUE(camsim.Serving());
     for (const char* model : {"0", "auto"}) {
-        const clitest::Outcome run = RunVrqctl({"--port", camsim.Link(), "--model", model, "set",
-                                                "GAIN=12", "black_level=99999"});
+        const clitest::Outcome run = RunVrqctl(
+            {"--port", camsim.Link(), "--model", model, "set", "GAIN=12", "black_level=99999"});
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_NE(run.err.find("(BLACK LEVEL) takes 0 to "), std::string::npos) << run.err;
     }
@@ -83,15 +76,14 @@ TEST(VrqctlSet, AFailureNamesWhatWasWrittenAndWhatWasNot) {
     const std::string log = dir / "messages.log";
     Camsim camsim(dir, {"--log", log, "--fault", "stop-after=1"});
     ASSERT_TRUE(camsim.Serving());
-    const clitest::Outcome run =
-        RunVrqctl({"--port", camsim.Link(), "--model", "0", "--json", "set", "GAIN=12",
-                   "black_level=30", "shutter_speed=2"});
+    const clitest::Outcome run = RunVrqctl({"--port", camsim.Link(), "--model", "0", "--json",
+                                            "set", "GAIN=12", "black_level=30", "shutter_speed=2"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("vrqctl: set stopped: written: GAIN; not written: BLACK LEVEL, "
                            "SHUTTER SPEED"),
               std::string::npos)
         << run.err;
-    const std::vector<Flat> answers = Answers(run);
+    const std::vector<Flat> answers = clitest::CheckedAnswers(run);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].at("error.code"), "5");
     EXPECT_EQ(answers[0].at("error.written[0]"), "\"GAIN\"");
@@ -110,9 +102,10 @@ TEST(VrqctlBatch, AFailedCommandDoesNotEndTheBatch) {
     TempDir dir;
     Camsim camsim(dir, {});
     ASSERT_TRUE(camsim.Serving());
-    const clitest::Outcome run = RunWithInput(dir, {"--port", camsim.Link(), "batch"}, kFiveCommands);
+    const clitest::Outcome run =
+        RunWithInput(dir, {"--port", camsim.Link(), "batch"}, kFiveCommands);
     EXPECT_EQ(run.status, 1) << run.err;
-    const std::vector<Flat> answers = Answers(run);
+    const std::vector<Flat> answers = clitest::CheckedAnswers(run);
     ASSERT_EQ(answers.size(), 5u) << run.out;
     const std::string device = "\"" + camsim.Link() + "\"";
     EXPECT_EQ(answers[0].at("result.parameters[0].value"), "0");
@@ -128,7 +121,7 @@ TEST(VrqctlBatch, AFailedCommandDoesNotEndTheBatch) {
     const clitest::Outcome good =
         RunWithInput(dir, {"--port", camsim.Link(), "batch"}, "get gain\n\nidentity\n");
     EXPECT_EQ(good.status, 0) << good.err;
-    EXPECT_EQ(Answers(good).size(), 2u) << "a blank line is no command";
+    EXPECT_EQ(clitest::CheckedAnswers(good).size(), 2u) << "a blank line is no command";
 }
 
 TEST(VrqctlBatch, EveryCommandRunsOnEveryCamera) {
@@ -137,13 +130,12 @@ TEST(VrqctlBatch, EveryCommandRunsOnEveryCamera) {
     Camsim silent(dir, {"--fault", "silent"});
     Camsim third(dir, {});
     ASSERT_TRUE(first.Serving() && silent.Serving() && third.Serving());
-    const clitest::Outcome run =
-        RunWithInput(dir,
-                     {"--model", "0", "--port", first.Link(), "--port", silent.Link(), "--port",
-                      third.Link(), "batch"},
-                     "set black_level=30\nget black_level\n");
+    const clitest::Outcome run = RunWithInput(dir,
+                                              {"--model", "0", "--port", first.Link(), "--port",
+                                               silent.Link(), "--port", third.Link(), "batch"},
+                                              "set black_level=30\nget black_level\n");
     EXPECT_EQ(run.status, 1);
-    const std::vector<Flat> answers = Answers(run);
+    const std::vector<Flat> answers = clitest::CheckedAnswers(run);
     ASSERT_EQ(answers.size(), 6u) << run.out;
     const std::vector<std::string> devices = {first.Link(), silent.Link(), third.Link()};
     for (std::size_t n = 0; n < answers.size(); ++n) {

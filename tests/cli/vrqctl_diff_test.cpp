@@ -12,8 +12,7 @@ using clitest::Lines;
 using clitest::RunVrqctl;
 using clitest::TempDir;
 
-constexpr const char* kNotCompared =
-    "vrqctl: not compared (cannot be read back): 49 Password";
+constexpr const char* kNotCompared = "vrqctl: not compared (cannot be read back): 49 Password";
 
 TEST(VrqctlDiff, NamesExactlyTheParameterSetSinceTheSaveUntilALoad) {
     TempDir dir;
@@ -84,17 +83,17 @@ TEST(VrqctlDiff, SeveralCamerasNameOnlyTheOneChangedAndFailWithTheSilentOne) {
     ASSERT_EQ(RunVrqctl({"--port", first.Link(), "save", file}).status, 0);
     ASSERT_EQ(RunVrqctl({"--port", changed.Link(), "set", "black level", "3"}).status, 0);
 
-    const clitest::Outcome run = RunVrqctl({"--port", first.Link(), "--port", changed.Link(),
-                                            "--port", third.Link(), "diff", file});
+    const clitest::Outcome run = RunVrqctl(
+        {"--port", first.Link(), "--port", changed.Link(), "--port", third.Link(), "diff", file});
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_EQ(Lines(run.out),
               std::vector<std::string>{changed.Link() + ": 12\tBLACK LEVEL\t25\t3\t25\t3"});
 
     Camsim silent(dir, {"--fault", "silent"});
     ASSERT_TRUE(silent.Serving());
-    const clitest::Outcome failing = RunVrqctl({"--model", "0", "--port", first.Link(), "--port",
-                                                changed.Link(), "--port", silent.Link(), "diff",
-                                                file});
+    const clitest::Outcome failing =
+        RunVrqctl({"--model", "0", "--port", first.Link(), "--port", changed.Link(), "--port",
+                   silent.Link(), "diff", file});
     EXPECT_EQ(failing.status, 1) << "a failure wins over a difference";
     EXPECT_EQ(Lines(failing.out),
               std::vector<std::string>{changed.Link() + ": 12\tBLACK LEVEL\t25\t3\t25\t3"});
@@ -156,7 +155,8 @@ TEST(VrqctlVerifiedLoad, ALoadThatFailsPartWayNamesWhatWasAcknowledged) {
     }
     Camsim stopping(dir, {"--fault", "stop-after=3"});
     ASSERT_TRUE(stopping.Serving());
-    const clitest::Outcome load = RunVrqctl({"--model", "0", "--port", stopping.Link(), "load", file});
+    const clitest::Outcome load =
+        RunVrqctl({"--model", "0", "--port", stopping.Link(), "load", file});
     EXPECT_EQ(load.status, 1);
     EXPECT_NE(load.err.find("vrqctl: The camera acknowledged 3 parameters before the failure:\n"
                             "  0 AGC MODE = 0, 1 SHUTTER SPEED = 0, 2 TRIGGER MODE = 0\n"),

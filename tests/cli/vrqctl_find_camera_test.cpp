@@ -2,8 +2,8 @@
 // opens (environment over the desktop application's profile over the
 // default), `vrqctl ports`, and the camera's own model chosen by its name.
 #include "camera_identity.h"
-#include "pty_camera.h"
 #include "json_document.h"
+#include "pty_camera.h"
 #include "vrqctl_process.h"
 
 #include <filesystem>

@@ -11,14 +11,11 @@
 namespace {
 
 using clitest::Camsim;
+using clitest::Flat;
 using clitest::Lines;
+using clitest::Quoted;
 using clitest::RunVrqctl;
 using clitest::TempDir;
-using clitest::Flat;
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 // The result of the one answer vrqctl printed, flat, without its "result."
 // prefix; fails the test when the answer is not valid, not the schema's or
@@ -158,8 +155,8 @@ TEST(VrqctlJson, ShowCarriesTheFilesValuesAndTexts) {
     values[26] = 494;
     const std::string path = dir / "settings.h57";
     clitest::WriteBytes(path, clitest::SettingsBytes(values));
-    const Flat document =
-        Document({"--port", "/nonexistent/vrq-tty", "--model", "4", "--json", "show", path}, "null");
+    const Flat document = Document(
+        {"--port", "/nonexistent/vrq-tty", "--model", "4", "--json", "show", path}, "null");
     EXPECT_EQ(document.at("model"), "\"VR-Q440PLK/SLK\"");
     EXPECT_EQ(document.at("parameters[128].index"), "128");
     EXPECT_EQ(document.count("parameters[129].index"), 0u);

@@ -13,13 +13,10 @@ namespace {
 using clitest::Camsim;
 using clitest::FileText;
 using clitest::Flat;
+using clitest::Quoted;
 using clitest::RunVrqctl;
 using clitest::TempDir;
 using clitest::WriteBytes;
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
 
 // A line of model-4 positions, each on `devices`' entry, with product A whose
 // recipes are DIR/A-POSITION.H57.
@@ -64,13 +61,6 @@ protected:
         WriteBytes(path, LineText(positions));
         return path;
     }
-    std::vector<Flat> Answers(const clitest::Outcome& run) const {
-        std::string problem;
-        const auto answers = clitest::ParsedAnswers(run.out, problem);
-        EXPECT_TRUE(answers.has_value()) << problem << "\nin: " << run.out;
-        return answers.value_or(std::vector<Flat>{});
-    }
-
     TempDir m_dir;
     std::vector<std::unique_ptr<Camsim>> m_cameras;
 };
@@ -81,7 +71,7 @@ TEST_F(VrqctlLineJson, CheckAnswersForEveryPositionAndTheUnreachableOneWithItsEr
                                         {"gone", "/nonexistent/vrq-tty"}});
     const auto run = RunVrqctl({"--json", "line", "check", line});
     EXPECT_EQ(run.status, 1) << run.err;
-    const std::vector<Flat> answers = Answers(run);
+    const std::vector<Flat> answers = clitest::CheckedAnswers(run);
     ASSERT_EQ(answers.size(), 3u) << run.out;
     EXPECT_EQ(answers[0].at("device"), Quoted(m_cameras[0]->Link()));
     EXPECT_EQ(answers[0].at("ok"), "true");
@@ -100,7 +90,7 @@ TEST_F(VrqctlLineJson, ApplyDiffAndSaveAnswerWithTheirRecipesAndDifferences) {
     const auto apply = RunVrqctl({"--json", "line", "apply", line, "A"},
                                  {"VRQ_AUDIT=" + std::string(m_dir / "audit.jsonl")});
     ASSERT_EQ(apply.status, 0) << apply.err;
-    std::vector<Flat> answers = Answers(apply);
+    std::vector<Flat> answers = clitest::CheckedAnswers(apply);
     ASSERT_EQ(answers.size(), 2u) << apply.out;
     EXPECT_EQ(answers[1].at("result.recipe"), Quoted(Recipe("side")));
     EXPECT_EQ(answers[1].at("result.sha256"), Quoted(Sha256Hex(FileText(Recipe("side")))));
@@ -110,7 +100,7 @@ TEST_F(VrqctlLineJson, ApplyDiffAndSaveAnswerWithTheirRecipesAndDifferences) {
     ASSERT_EQ(RunVrqctl({"--port", m_cameras[1]->Link(), "set", "gain", "5"}).status, 0);
     const auto diff = RunVrqctl({"--json", "line", "diff", line, "A"});
     EXPECT_EQ(diff.status, 3) << diff.err;
-    answers = Answers(diff);
+    answers = clitest::CheckedAnswers(diff);
     ASSERT_EQ(answers.size(), 2u) << diff.out;
     EXPECT_EQ(answers[0].at("result.differences"), "[]");
     EXPECT_EQ(answers[1].at("ok"), "true");
@@ -122,7 +112,7 @@ TEST_F(VrqctlLineJson, ApplyDiffAndSaveAnswerWithTheirRecipesAndDifferences) {
     std::filesystem::create_directory(m_dir / "saved");
     const auto save = RunVrqctl({"--json", "line", "save", line, m_dir / "saved/"});
     EXPECT_EQ(save.status, 0) << save.err;
-    answers = Answers(save);
+    answers = clitest::CheckedAnswers(save);
     ASSERT_EQ(answers.size(), 2u) << save.out;
     EXPECT_EQ(answers[0].at("result.file"), Quoted(m_dir / "saved/top.H57"));
     EXPECT_TRUE(std::filesystem::is_regular_file(m_dir / "saved/top.H57"));
@@ -136,7 +126,7 @@ TEST_F(VrqctlLineJson, AValueNotHeldIsThePositionsError) {
     const std::string line = WriteLine({{"top", m_cameras[0]->Link()}, {"side", refusing.Link()}});
     const auto apply = RunVrqctl({"--json", "line", "apply", line, "A"});
     EXPECT_EQ(apply.status, 3) << apply.err;
-    const std::vector<Flat> answers = Answers(apply);
+    const std::vector<Flat> answers = clitest::CheckedAnswers(apply);
     ASSERT_EQ(answers.size(), 2u) << apply.out;
     EXPECT_EQ(answers[0].at("result.applied"), "true");
     EXPECT_EQ(answers[1].at("ok"), "false");
@@ -159,13 +149,13 @@ TEST_F(VrqctlLineJson, EachPositionsDifferencesAreShownByItsOwnModel) {
 
     const auto alone = RunVrqctl({"--json", "--port", older.Link(), "diff", Recipe("old")});
     EXPECT_EQ(alone.status, 3) << alone.err;
-    const std::vector<Flat> expected = Answers(alone);
+    const std::vector<Flat> expected = clitest::CheckedAnswers(alone);
     ASSERT_EQ(expected.size(), 1u) << alone.out;
     ASSERT_EQ(expected[0].count("result.differences[0].fileText"), 1u) << alone.out;
 
     const auto diff = RunVrqctl({"--json", "line", "diff", line, "A"});
     EXPECT_EQ(diff.status, 3) << diff.err;
-    const std::vector<Flat> answers = Answers(diff);
+    const std::vector<Flat> answers = clitest::CheckedAnswers(diff);
     ASSERT_EQ(answers.size(), 2u) << diff.out;
     for (const char* key : {"result.differences[0].name", "result.differences[0].fileText",
                             "result.differences[0].cameraText"}) {
@@ -202,7 +192,7 @@ TEST_F(VrqctlLineJson, ARefusedLineCommandAnswersOnceWithoutADeviceAndOpensNothi
         }
         const auto run = RunVrqctl(arguments);
         EXPECT_EQ(run.status, 2) << run.err;
-        const std::vector<Flat> answers = Answers(run);
+        const std::vector<Flat> answers = clitest::CheckedAnswers(run);
         ASSERT_EQ(answers.size(), 1u) << run.out;
         EXPECT_EQ(answers[0].at("device"), "null");
         EXPECT_EQ(answers[0].at("ok"), "false");

@@ -53,13 +53,14 @@ TEST(VrqctlLineTest, CheckNamesTheStateOfEveryPosition) {
                             "\tVR-Q440PLK/SLK\t1234567\treplaced (the line file names serial "
                             "number 0012345)");
 
-    WriteBytes(lineFile, Position("top", top.Link(), 4, "0012345") +
-                             Position("gone", dir / "no-camera", 4));
+    WriteBytes(lineFile,
+               Position("top", top.Link(), 4, "0012345") + Position("gone", dir / "no-camera", 4));
     outcome = RunVrqctl({"line", "check", lineFile});
     EXPECT_EQ(outcome.status, 1) << "an unreachable camera wins over one that differs";
     ASSERT_EQ(Lines(outcome.out).size(), 2u) << outcome.out;
-    EXPECT_EQ(Lines(outcome.out)[1].rfind("gone\t" + dir / "no-camera" + "\t-\t-\tunreachable "
-                                                                          "(error 4: ",
+    EXPECT_EQ(Lines(outcome.out)[1].rfind("gone\t" + dir / "no-camera" +
+                                              "\t-\t-\tunreachable "
+                                              "(error 4: ",
                                           0),
               0u)
         << outcome.out;

@@ -303,8 +303,7 @@ TEST(VrqctlManyCameras, AMalformedDeviceNameIsRefusedBeforeAnyCameraIsOpened) {
 // vrqctl under an address-space limit that leaves room for a few dozen
 // threads' stacks only.
 clitest::Outcome RunVrqctlWithLittleMemory(const std::vector<std::string>& arguments) {
-    std::vector<std::string> shell = {"-c", "ulimit -v 200000 && exec \"$0\" \"$@\"",
-                                      VRQCTL_PATH};
+    std::vector<std::string> shell = {"-c", "ulimit -v 200000 && exec \"$0\" \"$@\"", VRQCTL_PATH};
     shell.insert(shell.end(), arguments.begin(), arguments.end());
     Child child("/bin/sh", shell);
     return child.Started() ? child.Finish() : clitest::Outcome{};
@@ -357,7 +356,8 @@ TEST(VrqctlManyCameras, APortsFileThatIsNoTextFileIsRefusedAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::int64_t start = NowMs();
-        const clitest::Outcome run = RunVrqctl({"--ports-file", c.file, "--model", "0", "get", "0"});
+        const clitest::Outcome run =
+            RunVrqctl({"--ports-file", c.file, "--model", "0", "get", "0"});
         EXPECT_LT(NowMs() - start, 2000);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_EQ(run.out, "");

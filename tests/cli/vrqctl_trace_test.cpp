@@ -272,9 +272,8 @@ TEST(VrqctlProgress, TheBarFitsANarrowTerminal) {
         std::vector<std::string> frames;
         for (std::size_t at = run.terminal.find('\r'); at != std::string::npos;) {
             const std::size_t next = run.terminal.find('\r', at + 1);
-            frames.push_back(run.terminal.substr(at + 1, next == std::string::npos
-                                                             ? std::string::npos
-                                                             : next - at - 1));
+            frames.push_back(run.terminal.substr(
+                at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
             at = next;
         }
         ASSERT_GT(frames.size(), 40u);
