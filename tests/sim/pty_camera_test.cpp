@@ -2,6 +2,7 @@
 #include "sim_test_support.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -131,7 +132,10 @@ TEST_F(PtyCameraTest, HandsOnAPacedReplyInBursts) {
     EXPECT_EQ(ReadBytes(client, 1), "\x06");
     EXPECT_TRUE(WriteAll(client, Frame("01FF810C000000")));
     EXPECT_EQ(ReadBytes(client, 1), "\x06");
-    // The reply starts 20 ms after that ACK; its 10 bytes take 2.6 ms.
+    // The reply starts 20 ms after the camera sent that ACK; its 10 bytes
+    // take 2.6 ms. Timed in microseconds from when the ACK arrived here, a
+    // little after it was sent: whole milliseconds would lose up to one.
+    const auto acked = std::chrono::steady_clock::now();
     const std::int64_t ackedMs = simtest::NowMs();
     std::string reply;
     int reads = 0;
@@ -148,7 +152,9 @@ TEST_F(PtyCameraTest, HandsOnAPacedReplyInBursts) {
         }
     }
     EXPECT_EQ(reply, Frame("000000"));
-    EXPECT_GE(simtest::NowMs() - ackedMs, 22) << "20 ms of delay and 10 byte times";
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - acked);
+    EXPECT_GE(took.count(), 21500) << "20 ms of delay and 10 byte times";
     EXPECT_LE(reads, 5) << "one read for each byte means one wake-up for each byte";
 }
 
