@@ -130,12 +130,14 @@ TEST_F(PtyCameraTest, HandsOnAPacedReplyInBursts) {
     ASSERT_GE(client, 0);
     EXPECT_TRUE(WriteAll(client, "\x05"));
     EXPECT_EQ(ReadBytes(client, 1), "\x06");
+    // The line carries the 18-byte request in 4.7 ms and the ACK in 0.26 ms;
+    // the reply starts 20 ms after that ACK and its 10 bytes take 2.6 ms: it
+    // ends 27.5 ms after the request was handed over, 25 ms without the
+    // reply's own line time. Timed from here, since the ACK reaches this side
+    // a varying while after it was sent; 26 ms leaves room for rounding.
+    const auto sent = std::chrono::steady_clock::now();
     EXPECT_TRUE(WriteAll(client, Frame("01FF810C000000")));
     EXPECT_EQ(ReadBytes(client, 1), "\x06");
-    // The reply starts 20 ms after the camera sent that ACK; its 10 bytes
-    // take 2.6 ms. Timed in microseconds from when the ACK arrived here, a
-    // little after it was sent: whole milliseconds would lose up to one.
-    const auto acked = std::chrono::steady_clock::now();
     const std::int64_t ackedMs = simtest::NowMs();
     std::string reply;
     int reads = 0;
@@ -153,8 +155,9 @@ TEST_F(PtyCameraTest, HandsOnAPacedReplyInBursts) {
     }
     EXPECT_EQ(reply, Frame("000000"));
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - acked);
-    EXPECT_GE(took.count(), 21500) << "20 ms of delay and 10 byte times";
+        std::chrono::steady_clock::now() - sent);
+    EXPECT_GE(took.count(), 26000) << "the request's, the ACK's and the reply's line time, and "
+                                      "20 ms of delay";
     EXPECT_LE(reads, 5) << "one read for each byte means one wake-up for each byte";
 }
 
