@@ -21,6 +21,17 @@ packages=(
   python3-jsonschema
 )
 
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+# A package left half configured by an earlier, interrupted install makes
+# apt-get and dpkg refuse every install (ours, and the package's own test)
+# until dpkg has finished that work.
+if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
+  echo "Finishing an interrupted package installation first"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" dpkg --configure -a
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -30,13 +41,6 @@ done
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  # A package left half configured by an earlier, interrupted install makes
-  # apt-get refuse every install until dpkg has finished that work.
-  if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" dpkg --configure -a
-  fi
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
